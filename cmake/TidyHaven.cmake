@@ -1,0 +1,65 @@
+# Shared build helpers: one library per layer folder, one test binary per test folder.
+
+set(TH_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+    -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(TH_WERROR)
+    list(APPEND TH_WARNINGS -Werror)
+endif()
+
+if(TH_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every immediate subfolder of the current folder that has a CMakeLists.txt, in name order.
+function(th_add_subfolders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
+
+function(th_apply_warnings target)
+    target_compile_options(${target} PRIVATE ${TH_WARNINGS})
+endfunction()
+
+# th_add_library(<name> [DEPS libs...] [PRIVATE_DEPS libs...])
+# Builds every .cpp of the calling folder into one static library; headers are included as
+# "platform/<layer>/<Header>.h" (or "<subsystem>/<Header>.h" for game folders) from src/.
+function(th_add_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${TH_ROOT}/src)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+        th_apply_warnings(${name})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${TH_ROOT}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# th_add_test(<name> DEPS libs...): one gtest binary from every .cpp of the calling folder.
+function(th_add_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} th_testsupport GTest::gtest GTest::gmock)
+    target_include_directories(${name} PRIVATE ${TH_ROOT}/tests)
+    th_apply_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TH_ASSETS_DIR=${TH_ROOT}/assets")
+endfunction()
+
+# th_add_bench(<name> DEPS libs...): one Google Benchmark binary from the listed sources.
+function(th_add_bench name)
+    cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    th_apply_warnings(${name})
+endfunction()
