@@ -55,9 +55,15 @@ const char* Debug::LevelName(LogLevel level) {
     return "info";
 }
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
@@ -69,7 +75,8 @@ void Debug::Write(LogLevel level, std::string_view message) {
         s.file << '[' << LevelName(level) << "] " << message << '\n';
         s.file.flush();
     }
-    for (LogCapture* c : s.captures) c->Append(level, message);
+    for (LogCapture* c : s.captures)
+        c->Append(level, message);
 }
 
 bool Debug::SetLogFile(const std::string& path) {

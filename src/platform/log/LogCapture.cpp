@@ -9,8 +9,12 @@ void RegisterCapture(LogCapture* capture);
 void UnregisterCapture(LogCapture* capture);
 }  // namespace detail
 
-LogCapture::LogCapture() { detail::RegisterCapture(this); }
-LogCapture::~LogCapture() { detail::UnregisterCapture(this); }
+LogCapture::LogCapture() {
+    detail::RegisterCapture(this);
+}
+LogCapture::~LogCapture() {
+    detail::UnregisterCapture(this);
+}
 
 void LogCapture::Append(LogLevel level, std::string_view message) {
     std::lock_guard lock(mutex_);
@@ -25,7 +29,8 @@ std::vector<LogEntry> LogCapture::entries() const {
 std::vector<std::string> LogCapture::messages() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    for (const auto& e : entries_) out.push_back(e.message);
+    for (const auto& e : entries_)
+        out.push_back(e.message);
     return out;
 }
 
@@ -37,12 +42,14 @@ std::vector<std::string> LogCapture::messages(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::Contains(std::string_view message) const { return Count(message) > 0; }
+bool LogCapture::Contains(std::string_view message) const {
+    return Count(message) > 0;
+}
 
 size_t LogCapture::Count(std::string_view message) const {
     std::lock_guard lock(mutex_);
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.message == message; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [&](const LogEntry& e) { return e.message == message; }));
 }
 
 void LogCapture::Clear() {

@@ -16,9 +16,13 @@ bool Bounds::Intersects(const Bounds& b) const {
            amx.z >= bmn.z;
 }
 
-Vector3 Bounds::ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
+Vector3 Bounds::ClosestPoint(Vector3 p) const {
+    return Vector3::Max(min(), Vector3::Min(max(), p));
+}
 
-float Bounds::SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+float Bounds::SqrDistance(Vector3 p) const {
+    return (ClosestPoint(p) - p).sqrMagnitude();
+}
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     float tMin = 0.0f;

@@ -35,6 +35,8 @@ struct Bounds {
     bool IntersectRay(const Ray& ray, float& distance) const;
 };
 
-inline bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+inline bool operator==(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
 
 }  // namespace th

@@ -34,20 +34,32 @@ struct Color {
     // "#RRGGBB" or "#RRGGBBAA" (the '#' optional); nothing on malformed text.
     static std::optional<Color> FromHex(std::string_view hex);
     // 8-bit channels, rounded.
-    static uint8_t ToByte(float v) { return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f)); }
+    static uint8_t ToByte(float v) {
+        return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(v) * 255.0f));
+    }
     static constexpr Color FromBytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
 };
 
-inline constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-inline constexpr Color operator*(Color x, float s) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
-inline constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-inline constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+inline constexpr Color operator*(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+inline constexpr Color operator*(Color x, float s) {
+    return {x.r * s, x.g * s, x.b * s, x.a * s};
+}
+inline constexpr Color operator+(Color x, Color y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+inline constexpr Color operator-(Color x, Color y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
 inline bool operator==(Color x, Color y) {
     Color d = x - y;
     return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a < 9.99999944e-11f;
 }
-inline bool operator!=(Color x, Color y) { return !(x == y); }
+inline bool operator!=(Color x, Color y) {
+    return !(x == y);
+}
 
 }  // namespace th

@@ -6,7 +6,8 @@ namespace th {
 
 Matrix4x4 Matrix4x4::zero() {
     Matrix4x4 m;
-    for (float& v : m.e) v = 0.0f;
+    for (float& v : m.e)
+        v = 0.0f;
     return m;
 }
 
@@ -103,7 +104,8 @@ Matrix4x4 Matrix4x4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 t;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) t(r, c) = (*this)(c, r);
+        for (int c = 0; c < 4; ++c)
+            t(r, c) = (*this)(c, r);
     return t;
 }
 
@@ -146,7 +148,8 @@ Matrix4x4 Matrix4x4::inverse() const {
     if (det == 0.0f) return zero();
     Matrix4x4 r;
     float invDet = 1.0f / det;
-    for (int i = 0; i < 16; ++i) r.e[i] = inv[i] * invDet;
+    for (int i = 0; i < 16; ++i)
+        r.e[i] = inv[i] * invDet;
     return r;
 }
 
@@ -182,7 +185,8 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 Vector4 Matrix4x4::operator*(Vector4 v) const {
     Vector4 r;
     for (int row = 0; row < 4; ++row) {
-        r[row] = (*this)(row, 0) * v.x + (*this)(row, 1) * v.y + (*this)(row, 2) * v.z + (*this)(row, 3) * v.w;
+        r[row] =
+            (*this)(row, 0) * v.x + (*this)(row, 1) * v.y + (*this)(row, 2) * v.z + (*this)(row, 3) * v.w;
     }
     return r;
 }
@@ -192,7 +196,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a(row, k) * b(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += a(row, k) * b(k, c);
             r(row, c) = s;
         }
     return r;

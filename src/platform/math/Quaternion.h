@@ -40,7 +40,11 @@ struct Quaternion {
 Quaternion operator*(Quaternion a, Quaternion b);
 Vector3 operator*(Quaternion q, Vector3 v);
 // Engine equality: the rotations agree when their dot product exceeds 0.999999 (sign-sensitive).
-inline bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 0.999999f; }
-inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+inline bool operator==(Quaternion a, Quaternion b) {
+    return Quaternion::Dot(a, b) > 0.999999f;
+}
+inline bool operator!=(Quaternion a, Quaternion b) {
+    return !(a == b);
+}
 
 }  // namespace th

@@ -54,18 +54,42 @@ struct Vector2 {
     }
 };
 
-inline constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-inline constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-inline constexpr Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
-inline constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-inline constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
-inline constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-inline Vector2& operator+=(Vector2& a, Vector2 b) { return a = a + b; }
-inline Vector2& operator-=(Vector2& a, Vector2 b) { return a = a - b; }
-inline Vector2& operator*=(Vector2& a, float s) { return a = a * s; }
-inline Vector2& operator/=(Vector2& a, float s) { return a = a / s; }
+inline constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline constexpr Vector2 operator-(Vector2 a) {
+    return {-a.x, -a.y};
+}
+inline constexpr Vector2 operator*(Vector2 a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline constexpr Vector2 operator*(float s, Vector2 a) {
+    return {a.x * s, a.y * s};
+}
+inline constexpr Vector2 operator/(Vector2 a, float s) {
+    return {a.x / s, a.y / s};
+}
+inline Vector2& operator+=(Vector2& a, Vector2 b) {
+    return a = a + b;
+}
+inline Vector2& operator-=(Vector2& a, Vector2 b) {
+    return a = a - b;
+}
+inline Vector2& operator*=(Vector2& a, float s) {
+    return a = a * s;
+}
+inline Vector2& operator/=(Vector2& a, float s) {
+    return a = a / s;
+}
 // Engine equality: squared distance below 1e-10.
-inline bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
-inline bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
+inline bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).sqrMagnitude() < 9.99999944e-11f;
+}
+inline bool operator!=(Vector2 a, Vector2 b) {
+    return !(a == b);
+}
 
 }  // namespace th

@@ -21,7 +21,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sq);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());

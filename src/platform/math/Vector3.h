@@ -43,7 +43,9 @@ struct Vector3 {
     static Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static float Distance(Vector3 a, Vector3 b) { return Vector3(a.x - b.x, a.y - b.y, a.z - b.z).magnitude(); }
+    static float Distance(Vector3 a, Vector3 b) {
+        return Vector3(a.x - b.x, a.y - b.y, a.z - b.z).magnitude();
+    }
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -66,18 +68,42 @@ struct Vector3 {
                               float maxSpeed, float deltaTime);
 };
 
-inline constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
-inline constexpr Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline constexpr Vector3 operator*(float s, Vector3 a) { return {a.x * s, a.y * s, a.z * s}; }
-inline constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-inline Vector3& operator+=(Vector3& a, Vector3 b) { return a = a + b; }
-inline Vector3& operator-=(Vector3& a, Vector3 b) { return a = a - b; }
-inline Vector3& operator*=(Vector3& a, float s) { return a = a * s; }
-inline Vector3& operator/=(Vector3& a, float s) { return a = a / s; }
+inline constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline constexpr Vector3 operator-(Vector3 a) {
+    return {-a.x, -a.y, -a.z};
+}
+inline constexpr Vector3 operator*(Vector3 a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline constexpr Vector3 operator*(float s, Vector3 a) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline constexpr Vector3 operator/(Vector3 a, float s) {
+    return {a.x / s, a.y / s, a.z / s};
+}
+inline Vector3& operator+=(Vector3& a, Vector3 b) {
+    return a = a + b;
+}
+inline Vector3& operator-=(Vector3& a, Vector3 b) {
+    return a = a - b;
+}
+inline Vector3& operator*=(Vector3& a, float s) {
+    return a = a * s;
+}
+inline Vector3& operator/=(Vector3& a, float s) {
+    return a = a / s;
+}
 // Engine equality: squared distance below 1e-10.
-inline bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
-inline bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
+inline bool operator==(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude() < 9.99999944e-11f;
+}
+inline bool operator!=(Vector3 a, Vector3 b) {
+    return !(a == b);
+}
 
 }  // namespace th

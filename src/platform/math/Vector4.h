@@ -24,10 +24,20 @@ struct Vector4 {
     static float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 };
 
-inline constexpr Vector4 operator+(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline constexpr Vector4 operator-(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline constexpr Vector4 operator*(Vector4 a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-inline bool operator==(Vector4 a, Vector4 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
-inline bool operator!=(Vector4 a, Vector4 b) { return !(a == b); }
+inline constexpr Vector4 operator+(Vector4 a, Vector4 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline constexpr Vector4 operator-(Vector4 a, Vector4 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+inline constexpr Vector4 operator*(Vector4 a, float s) {
+    return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
+inline bool operator==(Vector4 a, Vector4 b) {
+    return (a - b).sqrMagnitude() < 9.99999944e-11f;
+}
+inline bool operator!=(Vector4 a, Vector4 b) {
+    return !(a == b);
+}
 
 }  // namespace th

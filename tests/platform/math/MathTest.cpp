@@ -50,7 +50,8 @@ TEST(Quaternion, EulerAnglesRoundTripInZeroTo360) {
             EXPECT_LT(back[i], 360.0f);
         }
         // Same rotation, though possibly the opposite sign (330 and -30 give q and -q).
-        EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 0.05f) << e.x << " " << e.y;
+        EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 0.05f)
+            << e.x << " " << e.y;
     }
     ExpectNear(Quaternion::Euler(-30, 45, 10).eulerAngles(), {330, 45, 10});
     // Straight down folds the roll into the yaw and still reproduces the rotation.
@@ -69,7 +70,8 @@ TEST(Quaternion, EqualityIsSignSensitiveDot) {
 
 TEST(Quaternion, LookRotationFromToAndSlerp) {
     ExpectNear(Quaternion::LookRotation(Vector3::right()) * Vector3::forward(), Vector3::right());
-    ExpectNear(Quaternion::LookRotation(Vector3(0, -1, 1)) * Vector3::forward(), Vector3(0, -1, 1).normalized());
+    ExpectNear(Quaternion::LookRotation(Vector3(0, -1, 1)) * Vector3::forward(),
+               Vector3(0, -1, 1).normalized());
     ExpectNear(Quaternion::FromToRotation(Vector3::up(), Vector3::down()) * Vector3::up(), Vector3::down());
     Quaternion half = Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f);
     EXPECT_NEAR(Quaternion::Angle(half, Quaternion::Euler(0, 45, 0)), 0.0f, 0.05f);
