@@ -28,6 +28,7 @@ struct Hook {
     int id;
     Engine::Phase phase;
     std::function<void()> fn;
+    bool persistent;
 };
 
 struct EngineState {
@@ -39,6 +40,7 @@ struct EngineState {
     std::vector<Hook> hooks;
     int nextHookId = 0;
     std::vector<std::function<void()>> resetHooks;
+    std::vector<std::pair<int, std::function<void(Component*)>>> disabledListeners;
     std::unique_ptr<Clock> clock = std::make_unique<FixedClock>();
     int suppressDepth = 0;
     bool inFrame = false;
@@ -181,7 +183,7 @@ void Engine::Reset() {
         go->transform_->parent_ = nullptr;
         go->transform_->children_.clear();
     }
-    s.hooks.clear();
+    std::erase_if(s.hooks, [](const Hook& h) { return !h.persistent; });
     s.suppressDepth = 0;
     s.inFrame = false;
     s.clock = std::make_unique<FixedClock>();
@@ -238,9 +240,9 @@ FixedClock* Engine::fixedClock() {
     return dynamic_cast<FixedClock*>(S().clock.get());
 }
 
-int Engine::AddFrameHook(Phase phase, std::function<void()> hook) {
+int Engine::AddFrameHook(Phase phase, std::function<void()> hook, bool persistent) {
     int id = ++S().nextHookId;
-    S().hooks.push_back({id, phase, std::move(hook)});
+    S().hooks.push_back({id, phase, std::move(hook), persistent});
     return id;
 }
 
@@ -319,6 +321,21 @@ void Engine::DisableComponent(Component* c) {
     EngineDetail::RemoveFromUpdateList(c);
     EngineDetail::RemoveFromStartList(c);
     c->OnDisable();
+    if (!S().disabledListeners.empty()) {
+        auto listeners = S().disabledListeners;
+        for (auto& [id, fn] : listeners) fn(c);
+    }
+}
+
+int Engine::AddComponentDisabledListener(std::function<void(Component*)> listener) {
+    int id = ++S().nextHookId;
+    S().disabledListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Engine::RemoveComponentDisabledListener(int id) {
+    auto& l = S().disabledListeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [&](const auto& p) { return p.first == id; }), l.end());
 }
 
 void Engine::OnComponentAdded(Component* c) {

@@ -41,9 +41,15 @@ public:
     // The fixed clock, when that is the clock in use.
     static FixedClock* fixedClock();
 
-    static int AddFrameHook(Phase phase, std::function<void()> hook);
+    // Hooks run every frame in their phase, in the order added. Reset drops them unless persistent
+    // (libraries such as routines and tweens install persistent hooks once).
+    static int AddFrameHook(Phase phase, std::function<void()> hook, bool persistent = false);
     static void RemoveFrameHook(int id);
     static void AddResetHook(std::function<void()> hook);
+    // Told whenever a component stops being active and enabled (disabled, deactivated or destroyed),
+    // right after its OnDisable; routines owned by it stop here. Returns an id for removal.
+    static int AddComponentDisabledListener(std::function<void(Component*)> listener);
+    static void RemoveComponentDisabledListener(int id);
 
     static void SendApplicationPause(bool paused);
     static void SendApplicationQuit();
