@@ -1,0 +1,132 @@
+#include "platform/storage/Storage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include "platform/log/Debug.h"
+
+namespace th {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StorageState {
+    std::mutex mutex;
+    std::string explicitDataPath;
+    std::optional<std::string> resolvedDataPath;  // cached until the folder is switched
+    std::uint64_t dataPathVersion = 0;
+    std::string explicitAssetsRoot;
+    std::optional<std::string> foundAssetsRoot;  // cached walk-up result
+};
+
+StorageState& State() {
+    static StorageState state;
+    return state;
+}
+
+std::string EnvOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string DefaultDataPath() {
+    std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
+    // Relative values are invalid by the XDG rules and must be ignored.
+    if (!xdg.empty() && xdg.front() == '/') return xdg + "/TidyHaven";
+    std::string home = EnvOrEmpty("HOME");
+    if (home.empty()) home = fs::temp_directory_path().string();
+    return home + "/.local/share/TidyHaven";
+}
+
+bool EnsureDirectory(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (fs::is_directory(dir)) return true;
+    Debug::LogError("Storage: cannot create data folder " + dir + ": " +
+                    (ec ? ec.message() : std::string("not a directory")));
+    return false;
+}
+
+std::optional<std::string> FindAssetsUpward() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        fs::path candidate = dir / "assets";
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+        if (dir == dir.parent_path()) break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string Storage::persistentDataPath() {
+    StorageState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.resolvedDataPath) {
+        std::string dir = s.explicitDataPath.empty() ? DefaultDataPath() : s.explicitDataPath;
+        EnsureDirectory(dir);
+        s.resolvedDataPath = dir;
+    }
+    return *s.resolvedDataPath;
+}
+
+bool Storage::SetPersistentDataPath(const std::string& dir) {
+    StorageState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::string path = dir;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    s.explicitDataPath = path;
+    s.resolvedDataPath.reset();
+    ++s.dataPathVersion;
+    if (path.empty()) return true;  // the default is resolved and created on next use
+    s.resolvedDataPath = path;
+    return EnsureDirectory(path);
+}
+
+std::uint64_t Storage::persistentDataPathVersion() {
+    StorageState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.dataPathVersion;
+}
+
+std::string Storage::assetsRoot() {
+    std::string env = EnvOrEmpty("TH_ASSETS_DIR");
+    if (!env.empty()) return env;
+    StorageState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.explicitAssetsRoot.empty()) return s.explicitAssetsRoot;
+    if (!s.foundAssetsRoot) {
+        std::optional<std::string> found = FindAssetsUpward();
+        if (!found) {
+            // Keep going with a root that simply holds nothing, rather than one that aliases "/".
+            std::error_code cwdError;
+            found = (fs::current_path(cwdError) / "assets").string();
+            Debug::LogError("Storage: no assets folder found above the executable; using " + *found);
+        }
+        s.foundAssetsRoot = found;
+    }
+    return *s.foundAssetsRoot;
+}
+
+void Storage::SetAssetsRoot(const std::string& dir) {
+    StorageState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.explicitAssetsRoot = dir;
+}
+
+std::string Storage::streamingAssetsPath() {
+    return assetsRoot() + "/StreamingAssets";
+}
+
+std::string Storage::resourcesRoot() {
+    return assetsRoot() + "/Resources";
+}
+
+}  // namespace th

@@ -1,0 +1,86 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "StorageFixture.h"
+#include "platform/storage/Storage.h"
+
+namespace th::test {
+namespace {
+
+namespace fs = std::filesystem;
+using StoragePathTest = StorageTest;
+
+TEST_F(StoragePathTest, SetPersistentDataPathCreatesTheFolderAndBumpsTheVersion) {
+    std::uint64_t before = Storage::persistentDataPathVersion();
+    std::string nested = temp / "deep/nested/data";
+    ASSERT_TRUE(Storage::SetPersistentDataPath(nested + "/"));
+    EXPECT_EQ(Storage::persistentDataPath(), nested);
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_GT(Storage::persistentDataPathVersion(), before);
+
+    // Asking again for the same folder still counts as a switch: the folder may have been replaced.
+    std::uint64_t middle = Storage::persistentDataPathVersion();
+    ASSERT_TRUE(Storage::SetPersistentDataPath(nested));
+    EXPECT_GT(Storage::persistentDataPathVersion(), middle);
+}
+
+TEST_F(StoragePathTest, UncreatableDataFolderIsReported) {
+    ASSERT_TRUE(File::WriteAllText(temp / "file", "x"));
+    EXPECT_FALSE(Storage::SetPersistentDataPath(temp / "file/data"));
+    ASSERT_EQ(log.messages(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.messages(LogLevel::Error)[0].find(temp / "file/data"), std::string::npos);
+}
+
+TEST_F(StoragePathTest, DefaultFolderFollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME set", temp / "xdg", temp / "xdg/TidyHaven"},
+        {"XDG_DATA_HOME unset", std::nullopt, temp / "home/.local/share/TidyHaven"},
+        {"XDG_DATA_HOME empty", std::string(), temp / "home/.local/share/TidyHaven"},
+        {"XDG_DATA_HOME relative is ignored", std::string("relative/xdg"),
+         temp / "home/.local/share/TidyHaven"},
+    };
+    ScopedEnv home("HOME", temp / "home");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ASSERT_TRUE(Storage::SetPersistentDataPath(""));
+        EXPECT_EQ(Storage::persistentDataPath(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));  // created on first use
+        fs::remove_all(c.expected);
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST_F(StoragePathTest, AssetsRootPrefersEnvironmentThenExplicitRootThenTheFolderAboveTheExecutable) {
+    ScopedEnv noEnv("TH_ASSETS_DIR", std::nullopt);
+    Storage::SetAssetsRoot("");
+    // Found by walking up from this test binary: the repository's assets folder.
+    fs::path found = Storage::assetsRoot();
+    EXPECT_EQ(found.filename(), "assets");
+    EXPECT_TRUE(fs::is_directory(found));
+    fs::path exe = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(exe.string().rfind(found.parent_path().string() + "/", 0), 0u) << exe << " vs " << found;
+
+    Storage::SetAssetsRoot(temp / "explicit");
+    EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
+    EXPECT_EQ(Storage::streamingAssetsPath(), temp / "explicit/StreamingAssets");
+    EXPECT_EQ(Storage::resourcesRoot(), temp / "explicit/Resources");
+    {
+        ScopedEnv env("TH_ASSETS_DIR", temp / "from-env");
+        EXPECT_EQ(Storage::assetsRoot(), temp / "from-env");
+        EXPECT_EQ(Storage::resourcesRoot(), temp / "from-env/Resources");
+    }
+    EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
+    Storage::SetAssetsRoot("");
+    EXPECT_EQ(Storage::assetsRoot(), found);
+}
+
+}  // namespace
+}  // namespace th::test
