@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneData.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjector.h"
@@ -191,6 +192,7 @@ void Engine::Reset() {
     InputInjector::Reset();
     SceneManager::ResetForEngine();
     Application::ResetForEngine();
+    Screen::ResetForEngine();
     for (auto& h : s.resetHooks)
         h();
 }
