@@ -18,7 +18,8 @@ public:
     static void BeginFrame(float deltaTime);
 
     static int touchCount();
-    // Throws std::out_of_range for an index outside [0, touchCount()).
+    // Throws std::out_of_range for an index outside [0, touchCount()). The reference (and the span of
+    // touches()) stays valid until the next BeginFrame.
     static const Touch& GetTouch(int index);
     static std::span<const Touch> touches();
 

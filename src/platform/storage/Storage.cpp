@@ -51,16 +51,11 @@ bool EnsureDirectory(const std::string& dir) {
     return false;
 }
 
-std::optional<std::string> FindAssetsUpward() {
+std::optional<std::string> FindAssetsNearExecutable() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        fs::path candidate = dir / "assets";
-        if (fs::is_directory(candidate, ec)) return candidate.string();
-        if (dir == dir.parent_path()) break;
-    }
-    return std::nullopt;
+    return Storage::FindAssetsAbove(exe.parent_path().string());
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ std::string Storage::assetsRoot() {
     std::lock_guard lock(s.mutex);
     if (!s.explicitAssetsRoot.empty()) return s.explicitAssetsRoot;
     if (!s.foundAssetsRoot) {
-        std::optional<std::string> found = FindAssetsUpward();
+        std::optional<std::string> found = FindAssetsNearExecutable();
         if (!found) {
             // Keep going with a root that simply holds nothing, rather than one that aliases "/".
             std::error_code cwdError;
@@ -119,6 +114,16 @@ void Storage::SetAssetsRoot(const std::string& dir) {
     StorageState& s = State();
     std::lock_guard lock(s.mutex);
     s.explicitAssetsRoot = dir;
+}
+
+std::optional<std::string> Storage::FindAssetsAbove(const std::string& startDir) {
+    std::error_code ec;
+    for (fs::path dir = startDir; !dir.empty(); dir = dir.parent_path()) {
+        fs::path candidate = dir / "assets";
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+        if (dir == dir.parent_path()) break;
+    }
+    return std::nullopt;
 }
 
 std::string Storage::streamingAssetsPath() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace th {
@@ -24,6 +25,8 @@ public:
     static std::string assetsRoot();
     // An empty path clears the explicit root.
     static void SetAssetsRoot(const std::string& dir);
+    // The nearest folder named "assets" in startDir or one of its parents.
+    static std::optional<std::string> FindAssetsAbove(const std::string& startDir);
     static std::string streamingAssetsPath();
     static std::string resourcesRoot();
 };

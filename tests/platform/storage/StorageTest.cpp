@@ -61,12 +61,10 @@ TEST_F(StoragePathTest, DefaultFolderFollowsXdgDataHomeThenHome) {
 TEST_F(StoragePathTest, AssetsRootPrefersEnvironmentThenExplicitRootThenTheFolderAboveTheExecutable) {
     ScopedEnv noEnv("TH_ASSETS_DIR", std::nullopt);
     Storage::SetAssetsRoot("");
-    // Found by walking up from this test binary: the repository's assets folder.
-    fs::path found = Storage::assetsRoot();
-    EXPECT_EQ(found.filename(), "assets");
-    EXPECT_TRUE(fs::is_directory(found));
+    // Found by walking up from this test binary (or, in a tree without assets, a root holding nothing).
     fs::path exe = fs::read_symlink("/proc/self/exe");
-    EXPECT_EQ(exe.string().rfind(found.parent_path().string() + "/", 0), 0u) << exe << " vs " << found;
+    std::string found = Storage::FindAssetsAbove(exe.parent_path()).value_or(fs::current_path() / "assets");
+    EXPECT_EQ(Storage::assetsRoot(), found);
 
     Storage::SetAssetsRoot(temp / "explicit");
     EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
@@ -80,6 +78,17 @@ TEST_F(StoragePathTest, AssetsRootPrefersEnvironmentThenExplicitRootThenTheFolde
     EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
     Storage::SetAssetsRoot("");
     EXPECT_EQ(Storage::assetsRoot(), found);
+}
+
+TEST_F(StoragePathTest, FindAssetsAboveTakesTheNearestAssetsFolder) {
+    ASSERT_TRUE(File::CreateDirectories(temp / "game/assets"));
+    ASSERT_TRUE(File::CreateDirectories(temp / "game/build/tests/assets"));
+    ASSERT_TRUE(File::CreateDirectories(temp / "game/build/bin/deep"));
+    ASSERT_TRUE(File::WriteAllText(temp / "game/build/bin/assets", "a file, not the folder"));
+
+    EXPECT_EQ(Storage::FindAssetsAbove(temp / "game/build/bin/deep"), temp / "game/assets");
+    EXPECT_EQ(Storage::FindAssetsAbove(temp / "game/build/tests"), temp / "game/build/tests/assets");
+    EXPECT_EQ(Storage::FindAssetsAbove(temp / "game"), temp / "game/assets");
 }
 
 }  // namespace
