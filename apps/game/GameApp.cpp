@@ -1,0 +1,40 @@
+#include "game/GameApp.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/log/Debug.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Storage.h"
+
+namespace th::app {
+
+namespace {
+
+bool PrepareDataFolder(const LaunchOptions& options) {
+    if (!options.dataDir.empty() && !Storage::SetPersistentDataPath(options.dataDir)) {
+        Debug::LogError("cannot use data folder '" + options.dataDir + "'");
+        return false;
+    }
+    std::string logPath = Storage::persistentDataPath() + "/Player.log";
+    if (!Debug::SetLogFile(logPath)) Debug::LogWarning("cannot open the log file '" + logPath + "'");
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    Engine::Reset();
+    if (!PrepareDataFolder(options)) return 1;
+    Debug::Log("Tidy Haven starting (" + std::string(options.headless ? "headless" : "window") + ")");
+    Application::SetTargetFrameRate(60);
+    if (SceneManager::sceneCountInBuildSettings() > 0) SceneManager::LoadScene(0);
+    int64_t frames = Engine::Run(options.frames);
+    Engine::Shutdown();
+    PlayerPrefs::Save();
+    Debug::Log("Tidy Haven stopped after " + std::to_string(frames) + " frames");
+    Debug::SetLogFile("");
+    return 0;
+}
+
+}  // namespace th::app

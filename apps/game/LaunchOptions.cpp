@@ -1,0 +1,60 @@
+#include "game/LaunchOptions.h"
+
+#include <charconv>
+
+namespace th::app {
+
+namespace {
+
+bool ParseFrames(const std::string& text, int64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
+}
+
+}  // namespace
+
+std::string LaunchUsage() {
+    return "usage: tidyhaven [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
+           "                 [--screenshot-dir DIR] [--autoplay] [--help]\n"
+           "  --headless          run without a window\n"
+           "  --frames N          stop after N frames\n"
+           "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
+           "  --script FILE       play timed input and waits from FILE\n"
+           "  --screenshot-dir D  write screenshots into D\n"
+           "  --autoplay          play through the levels by itself\n";
+}
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--frames") {
+            std::string text;
+            if (!value(text) || !ParseFrames(text, o.frames)) {
+                return {std::nullopt, "--frames needs a whole number of frames, got '" + text + "'"};
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return {std::nullopt, "--script needs a file"};
+        } else if (a == "--screenshot-dir") {
+            if (!value(o.screenshotDir)) return {std::nullopt, "--screenshot-dir needs a folder"};
+        } else {
+            return {std::nullopt, "unknown option '" + a + "'"};
+        }
+    }
+    return {o, ""};
+}
+
+}  // namespace th::app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace th::app {
+
+// What the player (or a test, or CI) asked for on the command line.
+struct LaunchOptions {
+    bool headless = false;
+    bool autoplay = false;
+    int64_t frames = -1;  // -1: until the game quits
+    std::string dataDir;  // empty: the XDG data folder
+    std::string scriptFile;
+    std::string screenshotDir;
+    bool showHelp = false;
+};
+
+struct ParseResult {
+    std::optional<LaunchOptions> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult ParseLaunchOptions(const std::vector<std::string>& args);
+std::string LaunchUsage();
+
+}  // namespace th::app

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "game/LaunchOptions.h"
+
+using namespace th::app;
+
+TEST(LaunchOptions, ReadsEveryFlag) {
+    auto r = ParseLaunchOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--script", "s.txt",
+                                 "--screenshot-dir", "shots", "--autoplay"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_TRUE(r.options->autoplay);
+    EXPECT_EQ(r.options->frames, 120);
+    EXPECT_EQ(r.options->dataDir, "/tmp/d");
+    EXPECT_EQ(r.options->scriptFile, "s.txt");
+    EXPECT_EQ(r.options->screenshotDir, "shots");
+    auto none = ParseLaunchOptions({});
+    ASSERT_TRUE(none.options);
+    EXPECT_EQ(none.options->frames, -1);
+}
+
+TEST(LaunchOptions, RejectsBadInputWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* errorPart;
+    } cases[] = {
+        {{"--frames"}, "--frames"},           {{"--frames", "ten"}, "'ten'"},
+        {{"--frames", "-3"}, "--frames"},     {{"--frames", "5x"}, "'5x'"},
+        {{"--data-dir"}, "--data-dir"},       {{"--data-dir", "--headless"}, "folder"},
+        {{"--fullscreen"}, "'--fullscreen'"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseLaunchOptions(c.args);
+        EXPECT_FALSE(r.options);
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    }
+}
