@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/MathAsserts.h"
+
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -10,11 +12,7 @@ using namespace th;
 
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(Vector3 a, Vector3 b) { test::ExpectNear(a, b, 1e-4f); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "support/EngineFixture.h"
+#include "support/MathAsserts.h"
 
 using namespace th;
 
@@ -19,11 +20,7 @@ protected:
     }
 };
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(Vector3 a, Vector3 b) { test::ExpectNear(a, b, 1e-3f); }
 
 }  // namespace
 
