@@ -11,6 +11,15 @@ PACKAGES=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
+    libstb-dev
+    libsdl2-dev
+    libegl-dev
+    libgles-dev
+    libegl-mesa0
+    libgl1-mesa-dri
+    libfreetype-dev
+    fonts-dejavu-core
+    fonts-quicksand
 )
 
 missing=()

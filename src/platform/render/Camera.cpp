@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
 
 namespace th {
 
@@ -45,10 +47,16 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+void Camera::Render() {
+    if (RenderDevice* device = Graphics::device()) device->RenderCamera(*this);
+}
+
 int Camera::targetWidth() const {
+    if (targetTexture) return targetTexture->width();
     return targetWidth_ > 0 ? targetWidth_ : Screen::width();
 }
 int Camera::targetHeight() const {
+    if (targetTexture) return targetTexture->height();
     return targetHeight_ > 0 ? targetHeight_ : Screen::height();
 }
 

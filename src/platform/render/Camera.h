@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -9,6 +10,7 @@
 #include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/RenderTexture.h"
 
 namespace th {
 
@@ -28,12 +30,18 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalized viewport
+    // Where the camera draws; null = the screen.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The camera tagged "MainCamera" that is active and enabled (the first one, by depth).
     static Camera* main();
     static std::vector<Camera*> allCameras();  // active and enabled, sorted by depth
 
-    // Pixel size of what the camera draws into: its target when one is set, else the screen.
+    // Draws this camera once, now, into its target (through the render device; nothing without one).
+    void Render();
+
+    // Pixel size of what the camera draws into: its target texture, else the size set with
+    // SetTargetSize, else the screen.
     int targetWidth() const;
     int targetHeight() const;
     void SetTargetSize(int width, int height);  // 0,0 = the screen

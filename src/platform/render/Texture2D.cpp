@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderTexture.h"
+
 namespace th {
 
 Texture2D::Texture2D(int width, int height)
@@ -50,6 +54,31 @@ void Texture2D::Resize(int width, int height) {
     height_ = std::max(1, height);
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     ++version_;
+}
+
+bool Texture2D::ReadPixels(Rect source, int destX, int destY) {
+    RenderDevice* device = Graphics::device();
+    if (!device) return false;
+    int x = static_cast<int>(std::lround(source.x)), y = static_cast<int>(std::lround(source.y));
+    int w = static_cast<int>(std::lround(source.width)), h = static_cast<int>(std::lround(source.height));
+    if (w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> rgba;
+    if (!device->ReadPixels(RenderTexture::active(), x, y, w, h, rgba)) return false;
+    for (int row = 0; row < h; ++row) {
+        int ty = destY + row;
+        if (ty < 0 || ty >= height_) continue;
+        for (int col = 0; col < w; ++col) {
+            int tx = destX + col;
+            if (tx < 0 || tx >= width_) continue;
+            const uint8_t* src =
+                &rgba[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)) * 4];
+            uint8_t* dst =
+                &pixels_[(static_cast<size_t>(ty) * static_cast<size_t>(width_) + static_cast<size_t>(tx)) *
+                         4];
+            std::copy(src, src + 4, dst);
+        }
+    }
+    return true;
 }
 
 }  // namespace th

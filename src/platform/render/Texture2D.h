@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 
 namespace th {
 
@@ -36,6 +37,10 @@ public:
     void Apply() { ++version_; }
     uint64_t version() const { return version_; }
     void Resize(int width, int height);
+    // Copies a rectangle of the active render target (RenderTexture::active, else the screen) into
+    // this texture with its lower-left corner at (destX, destY); call Apply afterwards, as with
+    // SetPixel. False (nothing copied) without a render device or when the rectangle is off target.
+    bool ReadPixels(Rect source, int destX, int destY);
 
 private:
     int width_;

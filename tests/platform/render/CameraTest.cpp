@@ -20,7 +20,9 @@ protected:
     }
 };
 
-void ExpectNear(Vector3 a, Vector3 b) { test::ExpectNear(a, b, 1e-3f); }
+void ExpectNear(Vector3 a, Vector3 b) {
+    test::ExpectNear(a, b, 1e-3f);
+}
 
 }  // namespace
 

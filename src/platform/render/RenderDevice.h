@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace th {
+
+class Camera;
+class RenderTexture;
+
+// What the render library asks of the backend that owns the GPU (or pretends to). The backend
+// installs itself with Graphics::SetDevice.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual std::string name() const = 0;
+    // Draws every enabled camera, by depth, into its target (the screen when it has none).
+    virtual void RenderFrame() = 0;
+    // Draws one camera now into its target.
+    virtual void RenderCamera(Camera& camera) = 0;
+    // RGBA rows bottom-up of the rectangle (x, y, w, h) of a target (null = the screen). False when
+    // the rectangle does not fit or the target has never been drawn.
+    virtual bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h,
+                            std::vector<uint8_t>& rgba) = 0;
+    // Copies a target's image into another, scaled to fit (null source or destination = the screen).
+    virtual void Blit(const RenderTexture* source, const RenderTexture* dest) = 0;
+};
+
+}  // namespace th
