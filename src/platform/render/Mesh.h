@@ -25,6 +25,9 @@ public:
     std::vector<Vector2> uv;
     std::vector<Color> colors;  // multiplied with the material colour; empty = white
     std::vector<uint32_t> indices;
+    // Local boxes of the solid parts (models fill these); the renderer finds the surface under a
+    // contact shadow among them. Empty: the mesh's bounds stand for the whole.
+    std::vector<Bounds> partBounds;
 
     // Sub-meshes over `indices`; when empty the whole index list is one sub-mesh.
     void SetSubMeshes(std::vector<SubMesh> subMeshes) { subMeshes_ = std::move(subMeshes); }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/GlProgram.h"
+#include "platform/backend/GlTarget.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/RenderDevice.h"
+
+namespace th {
+
+class Camera;
+class Material;
+class Mesh;
+class Object;
+class Renderer;
+class Texture2D;
+struct ObjectHandle;
+
+// The OpenGL ES 3.0 renderer: every enabled camera by depth into its target (the screen is an
+// off-screen multisampled target, shown by Present), opaque queues front to back, contact shadows,
+// transparent queues back to front, outlines, then screen overlays (the UI). Needs a current context
+// for its whole life.
+class GlesRenderer : public RenderDevice {
+public:
+    struct QuadVertex {
+        float x, y, z;
+        float u, v;
+        float r, g, b, a;
+    };
+    // Something drawn after every camera, straight onto the screen (canvases). Set by the UI drawer.
+    using OverlayPass = std::function<void(GlesRenderer&)>;
+
+    // Null, with `error` set, when the shaders do not build.
+    static std::unique_ptr<GlesRenderer> Create(std::string& error);
+    ~GlesRenderer() override;
+
+    std::string name() const override { return "GLES3"; }
+    void RenderFrame() override;
+    void RenderCamera(Camera& camera) override;
+    bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h,
+                    std::vector<uint8_t>& rgba) override;
+    void Blit(const RenderTexture* source, const RenderTexture* dest) override;
+
+    // Copies the finished screen into the bound window's default framebuffer.
+    void Present(int framebufferWidth, int framebufferHeight);
+    int samples = 4;
+    void AddOverlayPass(OverlayPass pass) { overlays_.push_back(std::move(pass)); }
+
+    // Tinted textured quads (null texture = white) in the space `matrix` maps to clip space, alpha
+    // blended, no depth; for overlays drawing onto the screen target.
+    void DrawQuads(const Texture2D* texture, const std::vector<QuadVertex>& vertices,
+                   const Matrix4x4& matrix);
+    // Binds the screen target for an overlay, with its viewport.
+    void BeginScreenOverlay();
+    int screenWidth() const { return screen_.width(); }
+    int screenHeight() const { return screen_.height(); }
+
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int shadows = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh;
+    struct GpuTexture;
+    struct GpuTarget;
+    struct DrawItem;
+
+    GlesRenderer() = default;
+    bool Init(std::string& error);
+    GpuMesh* MeshFor(const Mesh& mesh);
+    GLuint TextureFor(const Texture2D* texture);
+    GlTarget* TargetFor(const RenderTexture* rt);
+    GlTarget& ScreenTarget();
+    void Sweep();
+    void DrawCamera(Camera& camera, GlTarget& target);
+    void DrawItems(std::vector<DrawItem>& items, const Camera& camera, const Matrix4x4& viewProj);
+    void DrawContactShadows(const Camera& camera, const std::vector<Renderer*>& visible,
+                            const Matrix4x4& viewProj);
+    void DrawOutlines(const std::vector<DrawItem>& items, const Matrix4x4& viewProj, float vpWidth,
+                      float vpHeight);
+    void ApplyMaterialState(const Material& m, bool cull);
+
+    GlProgram meshProgram_, outlineProgram_, flatProgram_, quadProgram_;
+    GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint whiteTexture_ = 0, shadowTexture_ = 0;
+    GlTarget screen_;
+    std::unordered_map<int64_t, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<int64_t, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<int64_t, std::unique_ptr<GpuTarget>> targets_;
+    std::vector<OverlayPass> overlays_;
+    Stats stats_;
+};
+
+}  // namespace th
