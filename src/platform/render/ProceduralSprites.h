@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/Sprite.h"
+
+namespace th {
+
+// The game's icons and panel pieces, drawn from signed-distance shapes at whatever pixel size is
+// asked for (crisp at any size), anti-aliased, cached by key and size.
+//
+// Keys: "star" (gold), "diamond" (cyan), "ticket" (pink), "advertisement" (green play button),
+// "lock", "cloud", "hand", "arrow" (pointing right), "coin", "tick", "cross", "panel" (rounded
+// cream panel with a soft shadow; nine-sliced through its border), "progress" (progress bar track)
+// and "progress_fill" (its fill; both nine-sliced). Icons are square; panel and bar pieces too, their
+// borders keep the corners when stretched.
+class ProceduralSprites {
+public:
+    // Null (logged) for an unknown key; pixel sizes are clamped to 4..2048.
+    static std::shared_ptr<Sprite> Get(std::string_view key, int pixelSize);
+    static const std::vector<std::string>& keys();
+    static void ClearCache();
+};
+
+}  // namespace th
