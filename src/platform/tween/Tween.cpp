@@ -102,7 +102,7 @@ void TweenControl::Complete(const Weak& w, bool withCallbacks) {
 
 void TweenControl::Pause(const Weak& w, bool paused) {
     auto t = w.lock();
-    if (t && t->alive()) t->SetPaused(paused);
+    if (t && t->alive() && !t->nested()) t->SetPaused(paused);
 }
 
 bool TweenControl::IsActive(const Weak& w) {

@@ -58,6 +58,11 @@ bool TweenCore::GotoPosition(double p, bool callbacks) {
         if (callbacks && onStart) {
             onStart();
             if (!alive_) return false;
+            // OnStart may have destroyed the target outright: no setter call into it.
+            if (TargetGone()) {
+                Die(false);
+                return false;
+            }
         }
     }
     int loop;

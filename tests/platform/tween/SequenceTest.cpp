@@ -114,6 +114,29 @@ TEST_F(SequenceTest, RefusesTweensThatAlreadyPlayAndLocksOnceStarted) {
     EXPECT_EQ(events, (Strings{"fresh@2", "other@2"}));
 }
 
+TEST_F(SequenceTest, SequencesNestAndTheirTweensDieWithATarget) {
+    Transform* t = GameObject::Create("hand")->transform();
+    Sequence click = Tweens::NewSequence()
+                         .Append(DOScale(t, 0.5f, 0.25f).SetEase(Ease::Linear))
+                         .Append(DOScale(t, 1.0f, 0.25f).SetEase(Ease::Linear));
+    Sequence outer =
+        Tweens::NewSequence().AppendInterval(0.5f).Append(click).SetLoops(2).OnComplete(Record("done"));
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.0f);
+    Frames(36);  // 0.6 s: shrinking
+    EXPECT_FLOAT_EQ(t->localScale().x, 0.8f);
+    Frames(18);  // 0.9 s: growing again
+    EXPECT_FLOAT_EQ(t->localScale().x, 0.8f);
+    Frames(6);  // 1.0 s: the end of loop one
+    EXPECT_EQ(t->localScale().x, 1.0f);
+    Frames(36);  // 1.6 s: shrinking in loop two
+    EXPECT_FLOAT_EQ(t->localScale().x, 0.8f);
+    EXPECT_EQ(Tweens::Kill(t), 2);
+    EXPECT_FALSE(Tweens::IsTweening(t));
+    Frames(24);
+    EXPECT_FLOAT_EQ(t->localScale().x, 0.8f);
+    EXPECT_EQ(events, Strings{"done@120"});
+}
+
 TEST_F(SequenceTest, CompletingJumpsToTheEndSkippingInnerCallbacksUnlessAsked) {
     Transform* t = GameObject::Create("box")->transform();
     Sequence seq = Tweens::NewSequence()

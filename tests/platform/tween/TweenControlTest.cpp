@@ -17,8 +17,11 @@ using Strings = std::vector<std::string>;
 
 TEST_F(TweenControl, KillStopsWhereItIsCompletingKillJumpsToTheEnd) {
     Tween plain = FloatTo(1.0f, 0.3f).OnComplete(Record("complete")).OnKill(Record("kill"));
+    Tween stored = plain;  // as a component keeps it
+    EXPECT_TRUE(stored == plain);
+    EXPECT_FALSE(stored == Tween());
     Frames(9);
-    plain.Kill();
+    stored.Kill();
     EXPECT_FLOAT_EQ(value, 0.5f);
     EXPECT_FALSE(plain.IsActive());
     Frames(20);
@@ -58,6 +61,16 @@ TEST_F(TweenControl, NaturalEndCallsUpdateThenCompleteThenKill) {
         .OnKill(Record("kill"));
     Frames(5);
     EXPECT_EQ(events, (Strings{"start@1", "update@1", "update@2", "update@3", "complete@3", "kill@3"}));
+
+    // A start callback that destroys the target at once: the tween never writes into it.
+    events.clear();
+    GameObject* go = GameObject::Create("flash");
+    Tween t = DOScale(go->transform(), 2.0f, 0.1f)
+                  .OnStart([go] { Object::DestroyImmediate(go); })
+                  .OnUpdate(Record("update"));
+    Frames(2);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(TweenControl, KillByTargetFindsTopLevelAndNestedTweens) {
