@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/LayoutInterfaces.h"
+
+namespace th {
+
+class RectTransform;
+
+// Reads an object's layout sizes from its layout elements (images, texts, layout groups, layout
+// element components): among the active and enabled ones the highest layoutPriority with a
+// non-negative value decides, ties take the largest value. Axis 0 is horizontal, 1 vertical.
+class LayoutUtility {
+public:
+    static float GetMinSize(const RectTransform* rect, int axis);
+    // At least the minimum size.
+    static float GetPreferredSize(const RectTransform* rect, int axis);
+    static float GetFlexibleSize(const RectTransform* rect, int axis);
+
+    using Property = float (*)(const ILayoutElement&);
+    static float GetLayoutProperty(const RectTransform* rect, Property property, float defaultValue);
+};
+
+}  // namespace th
