@@ -1,5 +1,8 @@
 #include "game/GameApp.h"
 
+#include "game/render/DemoScene.h"
+#include "game/render/RenderLoop.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -28,8 +31,14 @@ int RunGame(const LaunchOptions& options) {
     if (!PrepareDataFolder(options)) return 1;
     Debug::Log("Tidy Haven starting (" + std::string(options.headless ? "headless" : "window") + ")");
     Application::SetTargetFrameRate(60);
-    if (SceneManager::sceneCountInBuildSettings() > 0) SceneManager::LoadScene(0);
+    auto render = RenderLoop::Start(options);
+    if (SceneManager::sceneCountInBuildSettings() > 0) {
+        SceneManager::LoadScene(0);
+    } else {
+        DemoScene::Build();
+    }
     int64_t frames = Engine::Run(options.frames);
+    render->Finish();
     Engine::Shutdown();
     PlayerPrefs::Save();
     Debug::Log("Tidy Haven stopped after " + std::to_string(frames) + " frames");

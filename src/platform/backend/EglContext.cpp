@@ -25,6 +25,9 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
+// Every context shares the one surfaceless display; it is terminated with the last of them.
+int g_liveContexts = 0;
+
 }  // namespace
 
 std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
@@ -51,7 +54,7 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     }
     auto fail = [&](const char* what) {
         error = EglErrorText(what);
-        eglTerminate(display);
+        if (g_liveContexts == 0) eglTerminate(display);
         return nullptr;
     };
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
@@ -61,6 +64,7 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
     if (context == EGL_NO_CONTEXT) return fail("cannot create an OpenGL ES 3.0 context");
     std::unique_ptr<EglContext> out(new EglContext());
+    ++g_liveContexts;
     out->display_ = display;
     out->context_ = context;
     if (!out->MakeCurrent()) {
@@ -78,10 +82,13 @@ bool EglContext::MakeCurrent() {
 
 EglContext::~EglContext() {
     if (!display_) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentContext() == context_)
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
-    eglReleaseThread();
+    if (--g_liveContexts == 0) {
+        eglTerminate(display_);
+        eglReleaseThread();
+    }
 }
 
 }  // namespace th

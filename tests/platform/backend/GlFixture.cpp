@@ -45,6 +45,8 @@ void GlFixture::SetUpTestSuite() {
 void GlFixture::SetUp() {
     EngineFixture::SetUp();
     if (!Renderer()) GTEST_SKIP() << Why();
+    // Other tests may have made their own contexts current (windows, launcher runs).
+    ASSERT_TRUE(Context()->MakeCurrent());
     Screen::SetResolution(540, 960);
     Graphics::SetDevice(Renderer().get());
 }

@@ -1,0 +1,310 @@
+#include "platform/backend/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Screen.h"
+#include "platform/input/InputInjector.h"
+
+namespace th {
+
+namespace {
+
+constexpr float kPinchBaseSpread = 80.0f;
+constexpr uint32_t kWheelPinchIdleMs = 250;
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_SEMICOLON:
+            return KeyCode::Semicolon;
+        case SDLK_QUOTE:
+            return KeyCode::Quote;
+        case SDLK_LEFTBRACKET:
+            return KeyCode::LeftBracket;
+        case SDLK_RIGHTBRACKET:
+            return KeyCode::RightBracket;
+        case SDLK_BACKSLASH:
+            return KeyCode::Backslash;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        default:
+            return KeyCode::None;
+    }
+}
+
+int MouseButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string& error) {
+    // Real touches stay touches; the engine's input makes the first finger drive the mouse itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The renderer draws off-screen with its own depth, stencil and multisampling, then copies.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> out(new SdlWindow());
+    out->window_ = window;
+    out->context_ = context;
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(1);
+    out->UpdateSize();
+    return out;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateSize() {
+    auto* w = static_cast<SDL_Window*>(window_);
+    SDL_GetWindowSize(w, &windowW_, &windowH_);
+    SDL_GL_GetDrawableSize(w, &drawableW_, &drawableH_);
+    Screen::SetResolution(drawableW_, drawableH_);
+    if (windowW_ > 0) Screen::SetDpi(96.0f * static_cast<float>(drawableW_) / static_cast<float>(windowW_));
+}
+
+Vector2 SdlWindow::ToScreen(int windowX, int windowY) const {
+    // Window points (top-left origin) to drawable pixels, origin bottom-left.
+    float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
+    float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
+    return {static_cast<float>(windowX) * sx,
+            static_cast<float>(drawableH_) - static_cast<float>(windowY) * sy};
+}
+
+bool SdlWindow::TakeScreenshotRequest() {
+    bool r = screenshot_;
+    screenshot_ = false;
+    return r;
+}
+
+int SdlWindow::FingerIdFor(int64_t sdlFinger, bool create) {
+    if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // The lowest id not in use, as phones number their fingers.
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
+        if (!taken) break;
+    }
+    fingers_[sdlFinger] = id;
+    return id;
+}
+
+void SdlWindow::PinchTo(float spread, bool begin) {
+    spread_ = std::max(8.0f, spread);
+    Vector2 a = pinchCentre_ - Vector2(spread_, 0), b = pinchCentre_ + Vector2(spread_, 0);
+    if (begin) {
+        InputInjector::TouchDown(kPinchFingerA, a);
+        InputInjector::TouchDown(kPinchFingerB, b);
+    } else {
+        InputInjector::TouchMove(kPinchFingerA, a);
+        InputInjector::TouchMove(kPinchFingerB, b);
+    }
+}
+
+void SdlWindow::EndPinch() {
+    if (!pinching_) return;
+    InputInjector::TouchUp(kPinchFingerA, pinchCentre_ - Vector2(spread_, 0));
+    InputInjector::TouchUp(kPinchFingerB, pinchCentre_ + Vector2(spread_, 0));
+    pinching_ = false;
+    wheelPinch_ = false;
+}
+
+void SdlWindow::HandleEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    switch (e.type) {
+        case SDL_QUIT:
+            open_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputInjector::Reset();
+            break;
+        case SDL_MOUSEMOTION: {
+            Vector2 p = ToScreen(e.motion.x, e.motion.y);
+            InputInjector::MouseMove(p);
+            if (pinching_ && !wheelPinch_)
+                PinchTo(kPinchBaseSpread + (p.x - dragStart_.x) + (p.y - dragStart_.y), false);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Vector2 p = ToScreen(e.button.x, e.button.y);
+            InputInjector::MouseMove(p);
+            int button = MouseButtonIndex(e.button.button);
+            if (button >= 0) InputInjector::MouseButton(button, down);
+            if (button == 1 && down && !pinching_) {
+                // Right-drag: pinch around the press point; dragging right or up spreads the fingers.
+                pinching_ = true;
+                pinchCentre_ = dragStart_ = p;
+                PinchTo(kPinchBaseSpread, true);
+            } else if (button == 1 && !down && !wheelPinch_) {
+                EndPinch();
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+            if (!ctrl) {
+                InputInjector::Scroll({e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            }
+            lastWheelTicks_ = SDL_GetTicks();
+            if (!pinching_) {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                pinching_ = wheelPinch_ = true;
+                pinchCentre_ = ToScreen(mx, my);
+                PinchTo(kPinchBaseSpread, true);
+            } else if (wheelPinch_) {
+                PinchTo(spread_ + 12.0f * e.wheel.preciseY, false);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vector2 p(e.tfinger.x * static_cast<float>(drawableW_),
+                      (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
+            int id = FingerIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERDOWN) {
+                InputInjector::TouchDown(id, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                InputInjector::TouchMove(id, p);
+            } else {
+                InputInjector::TouchUp(id, p);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            KeyCode code = MapKey(e.key.keysym.sym);
+            if (code == KeyCode::None) break;
+            bool down = e.type == SDL_KEYDOWN;
+            InputInjector::Key(code, down);
+            if (code == KeyCode::F12 && down) screenshot_ = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        HandleEvent(&e);
+    // A wheel pinch ends once the wheel has been still for a moment.
+    if (wheelPinch_ && SDL_GetTicks() - lastWheelTicks_ > kWheelPinchIdleMs) EndPinch();
+    return open_;
+}
+
+void SdlWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+}  // namespace th
