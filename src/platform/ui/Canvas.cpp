@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
@@ -50,10 +51,10 @@ void WalkGraphics(const Transform* t, bool isRoot, const std::function<void(Grap
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (!isRoot) {
-        if (Canvas* nested = go->GetComponent<Canvas>(); nested && !nested->enabled()) return;
+        if (Canvas* nested = FindComponent<Canvas>(go); nested && !nested->enabled()) return;
     }
     for (const auto& c : go->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(g);
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->enabled()) visit(g);
     }
     for (Transform* child : t->children())
         WalkGraphics(child, false, visit);
@@ -83,13 +84,13 @@ const std::vector<Canvas*>& Canvas::allCanvases() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent()) {
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return false;
+        for (const auto& comp : t->gameObject()->components())
+            if (Canvas* c = ComponentCast<Canvas>(comp.get()); c && c->enabled()) return false;
     }
     return true;
 }
@@ -97,8 +98,8 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (const Transform* t = transform()->parent(); t; t = t->parent()) {
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) root = c;
+        for (const auto& comp : t->gameObject()->components())
+            if (Canvas* c = ComponentCast<Canvas>(comp.get()); c && c->enabled()) root = c;
     }
     return const_cast<Canvas*>(root);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/ComponentCast.h"
 
 namespace th {
 
@@ -13,8 +14,9 @@ template <class Visit>
 void WalkGroups(const GameObject* go, Visit&& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject()->components()) {
+            CanvasGroup* g = ComponentCast<CanvasGroup>(c.get());
+            if (!g || !g->enabled()) continue;
             if (!visit(*g)) return;
             if (g->ignoreParentGroups) stop = true;
         }

@@ -1,5 +1,6 @@
 #include "platform/ui/ContentSizeFitter.h"
 
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
@@ -19,7 +20,7 @@ void ContentSizeFitter::OnDisable() {
 }
 
 void ContentSizeFitter::FitAlongAxis(int axis) {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     FitMode fit = axis == 0 ? horizontalFit : verticalFit;
     if (!rt || fit == FitMode::Unconstrained) return;
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -13,13 +14,13 @@ void Graphic::Awake() {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent()) {
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
+        for (const auto& comp : t->gameObject()->components())
+            if (Canvas* c = ComponentCast<Canvas>(comp.get()); c && c->enabled()) return c;
     }
     return nullptr;
 }

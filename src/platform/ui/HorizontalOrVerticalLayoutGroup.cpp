@@ -6,17 +6,20 @@
 
 namespace th {
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize,
-                                                    bool forceExpand, float& min, float& preferred,
-                                                    float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(size_t i, int axis, bool controlSize, bool forceExpand,
+                                                    float& min, float& preferred, float& flexible) const {
+    RectTransform* child = rectChildren()[i];
     if (!controlSize) {
         min = child->sizeDelta()[axis];
         preferred = min;
         flexible = 0.0f;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        const auto& measured = measured_[axis];
+        LayoutUtility::Sizes sizes =
+            i < measured.size() ? measured[i] : LayoutUtility::GetSizes(child, axis, true);
+        min = sizes.min;
+        preferred = sizes.preferred;
+        flexible = sizes.flexible;
     }
     if (forceExpand) flexible = Mathf::Max(flexible, 1.0f);
 }
@@ -30,9 +33,16 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
     bool alongOtherAxis = isVertical != (axis == 1);
     const auto& children = rectChildren();
-    for (RectTransform* child : children) {
+    auto& measured = measured_[axis];
+    measured.clear();
+    if (controlSize) {
+        for (RectTransform* child : children)
+            measured.push_back(LayoutUtility::GetSizes(child, axis, true));
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* child = children[i];
         float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        GetChildSizes(i, axis, controlSize, forceExpand, min, preferred, flexible);
         if (useScale) {
             float s = axis == 0 ? child->localScale().x : child->localScale().y;
             min *= s;
@@ -68,7 +78,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     bool alongOtherAxis = isVertical != (axis == 1);
     const auto& children = rectChildren();
     size_t count = children.size();
-    auto childAt = [&](size_t i) { return children[reverseArrangement ? count - 1 - i : i]; };
+    auto indexAt = [&](size_t i) { return reverseArrangement ? count - 1 - i : i; };
     auto scaleOf = [&](RectTransform* child) {
         if (!useScale) return 1.0f;
         return axis == 0 ? child->localScale().x : child->localScale().y;
@@ -77,9 +87,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (alongOtherAxis) {
         float innerSize = size - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
         for (size_t i = 0; i < count; ++i) {
-            RectTransform* child = childAt(i);
+            RectTransform* child = children[indexAt(i)];
             float min, preferred, flexible;
-            GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+            GetChildSizes(indexAt(i), axis, controlSize, forceExpand, min, preferred, flexible);
             float scale = scaleOf(child);
             float required = Mathf::Clamp(innerSize, min, flexible > 0.0f ? size : preferred);
             float start = GetStartOffset(axis, required * scale);
@@ -111,9 +121,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
                                     (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     }
     for (size_t i = 0; i < count; ++i) {
-        RectTransform* child = childAt(i);
+        RectTransform* child = children[indexAt(i)];
         float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        GetChildSizes(indexAt(i), axis, controlSize, forceExpand, min, preferred, flexible);
         float scale = scaleOf(child);
         float childSize = Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * flexibleMultiplier;
         if (controlSize) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/LayoutUtility.h"
 
 namespace th {
 
@@ -26,8 +29,12 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min,
-                       float& preferred, float& flexible) const;
+    // Child i's sizes on the axis; measured once per axis by CalcAlongAxis and reused by
+    // SetChildrenAlongAxis right after it.
+    void GetChildSizes(size_t i, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
+                       float& flexible) const;
+
+    std::vector<LayoutUtility::Sizes> measured_[2];
 };
 
 }  // namespace th

@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
@@ -10,9 +11,9 @@ namespace {
 
 bool IgnoredByLayout(const GameObject* go) {
     for (const auto& c : go->components()) {
-        auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(c.get());
+        auto* ignorer = ComponentCast<ILayoutIgnorer>(c.get());
         if (!ignorer) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && !b->enabled()) continue;
         if (ignorer->IgnoresLayout()) return true;
     }
     return false;
@@ -41,13 +42,13 @@ void LayoutGroup::OnDisable() {
 }
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
     for (Transform* child : transform()->children()) {
-        auto* rc = dynamic_cast<RectTransform*>(child);
+        auto* rc = ComponentCast<RectTransform>(child);
         if (!rc || !rc->gameObject()->activeSelf() || IgnoredByLayout(rc->gameObject())) continue;
         rectChildren_.push_back(rc);
     }

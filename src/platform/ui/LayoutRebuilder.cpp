@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/LayoutInterfaces.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -23,49 +24,52 @@ std::vector<Component*>& Registered() {
     return list;
 }
 
-bool Usable(const Component* c) {
-    auto* b = dynamic_cast<const Behaviour*>(c);
-    return !b || b->isActiveAndEnabled();
+// Within a layout pass every visited object is active, so enabled is all there is to check.
+bool Enabled(Component* c) {
+    auto* b = ComponentCast<Behaviour>(c);
+    return !b || b->enabled();
 }
 
-template <class Interface>
-void ComponentsOf(const RectTransform* rect, std::vector<Interface*>& out) {
-    out.clear();
+// Calls fn on every enabled component of `rect` that is an Interface; returns how many there were.
+template <class Interface, class Fn>
+int ForEachEnabled(const RectTransform* rect, Fn&& fn) {
+    int n = 0;
     for (const auto& c : rect->gameObject()->components()) {
-        if (auto* i = dynamic_cast<Interface*>(c.get()); i && Usable(c.get())) out.push_back(i);
+        if (auto* i = ComponentCast<Interface>(c.get()); i && Enabled(c.get())) {
+            fn(i);
+            ++n;
+        }
     }
+    return n;
 }
 
 bool HasGroup(const RectTransform* rect) {
-    for (const auto& c : rect->gameObject()->components()) {
-        if (dynamic_cast<const ILayoutGroup*>(c.get()) && Usable(c.get())) return true;
-    }
-    return false;
+    return ForEachEnabled<ILayoutGroup>(rect, [](ILayoutGroup*) {}) > 0;
 }
 
-// Leaves first: a group sums children whose sizes are known.
+RectTransform* ActiveChild(Transform* child) {
+    return child->gameObject()->activeSelf() ? ComponentCast<RectTransform>(child) : nullptr;
+}
+
+// Leaves first: a group sums children whose sizes are known. `rect` is active.
 void Calculate(RectTransform* rect, bool horizontal) {
-    if (!rect || !rect->gameObject()->activeInHierarchy()) return;
-    std::vector<ILayoutElement*> elements;
-    ComponentsOf(rect, elements);
-    if (elements.empty() && !HasGroup(rect)) return;
-    for (Transform* child : rect->children())
-        Calculate(dynamic_cast<RectTransform*>(child), horizontal);
-    for (ILayoutElement* e : elements) {
+    int elements = ForEachEnabled<ILayoutElement>(rect, [](ILayoutElement*) {});
+    if (elements == 0 && !HasGroup(rect)) return;
+    for (Transform* child : rect->children()) {
+        if (RectTransform* rc = ActiveChild(child)) Calculate(rc, horizontal);
+    }
+    ForEachEnabled<ILayoutElement>(rect, [&](ILayoutElement* e) {
         if (horizontal) {
             e->CalculateLayoutInputHorizontal();
         } else {
             e->CalculateLayoutInputVertical();
         }
-    }
+    });
 }
 
-// Top first: a group sizes its children before they arrange theirs.
+// Top first: a group sizes its children before they arrange theirs; an object's own size fitter
+// runs before its group. `rect` is active.
 void Control(RectTransform* rect, bool horizontal) {
-    if (!rect || !rect->gameObject()->activeInHierarchy()) return;
-    std::vector<ILayoutController*> controllers;
-    ComponentsOf(rect, controllers);
-    if (controllers.empty()) return;
     auto run = [&](ILayoutController* c) {
         if (horizontal) {
             c->SetLayoutHorizontal();
@@ -73,12 +77,14 @@ void Control(RectTransform* rect, bool horizontal) {
             c->SetLayoutVertical();
         }
     };
-    for (ILayoutController* c : controllers)
-        if (dynamic_cast<ILayoutSelfController*>(c)) run(c);
-    for (ILayoutController* c : controllers)
+    int controllers = ForEachEnabled<ILayoutSelfController>(rect, run);
+    controllers += ForEachEnabled<ILayoutController>(rect, [&](ILayoutController* c) {
         if (!dynamic_cast<ILayoutSelfController*>(c)) run(c);
-    for (Transform* child : rect->children())
-        Control(dynamic_cast<RectTransform*>(child), horizontal);
+    });
+    if (controllers == 0) return;
+    for (Transform* child : rect->children()) {
+        if (RectTransform* rc = ActiveChild(child)) Control(rc, horizontal);
+    }
 }
 
 int DepthOf(const Transform* t) {
@@ -91,7 +97,7 @@ int DepthOf(const Transform* t) {
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
-    if (!layoutRoot) return;
+    if (!layoutRoot || !layoutRoot->gameObject()->activeInHierarchy()) return;
     Calculate(layoutRoot, true);
     Control(layoutRoot, true);
     Calculate(layoutRoot, false);
@@ -101,8 +107,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
 void LayoutRebuilder::RebuildAll() {
     std::vector<RectTransform*> roots;
     for (Component* c : Registered()) {
-        auto* rt = dynamic_cast<RectTransform*>(c->transform());
-        if (!rt || !Usable(c)) continue;
+        auto* rt = ComponentCast<RectTransform>(c->transform());
+        if (!rt) continue;
         // Up to the outermost group that lays this one out.
         while (RectTransform* parent = rt->parentRectTransform()) {
             if (!HasGroup(parent)) break;

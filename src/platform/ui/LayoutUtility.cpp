@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/RectTransform.h"
 
 namespace th {
@@ -13,10 +14,12 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, Property prope
     if (!rect) return 0.0f;
     float value = defaultValue;
     int bestPriority = INT_MIN;
-    for (const auto& c : rect->gameObject()->components()) {
-        auto* element = dynamic_cast<const ILayoutElement*>(c.get());
+    const GameObject* go = rect->gameObject();
+    bool active = go->activeInHierarchy();
+    for (const auto& c : go->components()) {
+        auto* element = ComponentCast<ILayoutElement>(c.get());
         if (!element) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && (!active || !b->enabled())) continue;
         int priority = element->layoutPriority();
         if (priority < bestPriority) continue;
         float v = property(*element);
@@ -29,6 +32,46 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, Property prope
         }
     }
     return value;
+}
+
+namespace {
+
+// One property's running pick: the highest priority with a value, ties to the largest value.
+struct Pick {
+    float value;
+    int priority = INT_MIN;
+    void Offer(float v, int p) {
+        if (v < 0.0f || p < priority) return;
+        if (p > priority) {
+            value = v;
+            priority = p;
+        } else if (v > value) {
+            value = v;
+        }
+    }
+};
+
+}  // namespace
+
+LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform* rect, int axis, bool knownActive) {
+    Sizes out;
+    if (!rect) return out;
+    const GameObject* go = rect->gameObject();
+    bool active = knownActive || go->activeInHierarchy();
+    Pick min{0.0f}, preferred{0.0f}, flexible{0.0f};
+    for (const auto& c : go->components()) {
+        auto* e = ComponentCast<ILayoutElement>(c.get());
+        if (!e) continue;
+        if (auto* b = ComponentCast<Behaviour>(c.get()); b && (!active || !b->enabled())) continue;
+        int p = e->layoutPriority();
+        min.Offer(axis == 0 ? e->minWidth() : e->minHeight(), p);
+        preferred.Offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), p);
+        flexible.Offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), p);
+    }
+    out.min = min.value;
+    out.preferred = Mathf::Max(min.value, preferred.value);
+    out.flexible = flexible.value;
+    return out;
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {

@@ -16,6 +16,16 @@ public:
     static float GetPreferredSize(const RectTransform* rect, int axis);
     static float GetFlexibleSize(const RectTransform* rect, int axis);
 
+    // All three in one look at the components.
+    struct Sizes {
+        float min = 0.0f;
+        float preferred = 0.0f;
+        float flexible = 0.0f;
+    };
+    // knownActive skips the hierarchy walk when the caller knows the object is active (a layout
+    // group's children).
+    static Sizes GetSizes(const RectTransform* rect, int axis, bool knownActive = false);
+
     using Property = float (*)(const ILayoutElement&);
     static float GetLayoutProperty(const RectTransform* rect, Property property, float defaultValue);
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/ComponentCast.h"
 
 namespace th {
 
@@ -12,14 +13,31 @@ Vector2 LerpPerAxis(Vector2 a, Vector2 b, Vector2 t) {
 
 }  // namespace
 
+// A new rectangle may have become some element's parent (a plain transform replaced by this one).
+RectTransform::RectTransform() {
+    GeometryChanged();
+}
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Transform(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      placedParent_(other.placedParent_),
+      placedLocal_(other.placedLocal_),
+      placed_(other.placed_) {
+    GeometryChanged();
+}
+
 RectTransform* RectTransform::Require(GameObject* go) {
     if (!go) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    if (auto* rt = ComponentCast<RectTransform>(go->transform())) return rt;
     return go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
-    return dynamic_cast<RectTransform*>(parent());
+    return ComponentCast<RectTransform>(parent());
 }
 
 Rect RectTransform::parentRect() const {
@@ -33,7 +51,11 @@ Rect RectTransform::RectFor(Vector2 parentSize) const {
 }
 
 Rect RectTransform::rect() const {
-    return RectFor(parentRect().size());
+    if (cachedEpoch_ != geometryEpoch_) {
+        cachedRect_ = RectFor(parentRect().size());
+        cachedEpoch_ = geometryEpoch_;
+    }
+    return cachedRect_;
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -72,7 +94,7 @@ void RectTransform::PlaceAt(const Rect& parent, Vector2 anchored) {
 
 void RectTransform::NotifyChildren(const Rect& before, const Rect& after) {
     for (Transform* child : children()) {
-        if (auto* rc = dynamic_cast<RectTransform*>(child)) rc->ParentRectChanged(before, after);
+        if (auto* rc = ComponentCast<RectTransform>(child)) rc->ParentRectChanged(before, after);
     }
 }
 
@@ -88,10 +110,14 @@ void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivo
                               Vector2 anchoredPosition) {
     Rect parent = parentRect();
     Rect before = RectFor(parent.size());
+    bool same = anchorMin_.x == anchorMin.x && anchorMin_.y == anchorMin.y && anchorMax_.x == anchorMax.x &&
+                anchorMax_.y == anchorMax.y && pivot_.x == pivot.x && pivot_.y == pivot.y &&
+                sizeDelta_.x == sizeDelta.x && sizeDelta_.y == sizeDelta.y;
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     pivot_ = pivot;
     sizeDelta_ = sizeDelta;
+    if (!same) GeometryChanged();
     PlaceAt(parent, anchoredPosition);
     Rect after = RectFor(parent.size());
     if (!(before == after)) NotifyChildren(before, after);
@@ -185,6 +211,7 @@ std::array<Vector3, 4> RectTransform::worldCorners() const {
 }
 
 void RectTransform::OnParentChanged() {
+    GeometryChanged();
     Rect newParent = parentRect();
     Vector3 local = localPosition();
     bool localKept = placed_ && local.x == placedLocal_.x && local.y == placedLocal_.y;

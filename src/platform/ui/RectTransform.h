@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/core/Transform.h"
 #include "platform/math/Rect.h"
@@ -25,8 +26,8 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform&) = default;
+    RectTransform();
+    RectTransform(const RectTransform& other);
 
     // The object's rect transform, replacing its plain transform with one when it has none.
     static RectTransform* Require(GameObject* go);
@@ -79,6 +80,13 @@ private:
     void PlaceAt(const Rect& parent, Vector2 anchored);
     void ParentRectChanged(const Rect& oldParent, const Rect& newParent);
     void NotifyChildren(const Rect& before, const Rect& after);
+
+    // Rectangles are read far more often than they change: each one caches its rect until any
+    // rectangle anywhere changes (a global counter bumped on every change).
+    static inline uint64_t geometryEpoch_ = 1;
+    static void GeometryChanged() { ++geometryEpoch_; }
+    mutable Rect cachedRect_;
+    mutable uint64_t cachedEpoch_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/time/Time.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -24,7 +25,7 @@ void ScrollRect::Awake() {
 
 RectTransform* ScrollRect::viewRect() const {
     if (viewport) return viewport.get();
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 ScrollRect::Box ScrollRect::ViewBounds() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,22 @@ public:
     // Layout: the unwrapped width, and the height of the text wrapped to the current width.
     float preferredWidth() const override;
     float preferredHeight() const override;
+
+private:
+    // Last measurement and what it was measured with (layout asks the same question many times).
+    struct Measure {
+        std::string text;
+        std::string font;
+        int fontSize = 0;
+        float lineSpacing = 0.0f;
+        float width = 0.0f;
+        uint64_t metrics = 0;
+        float value = 0.0f;
+        bool Matches(const Text& t, float w) const;
+        void Store(const Text& t, float w, float v);
+    };
+    mutable Measure widthMeasure_;
+    mutable Measure heightMeasure_;
 };
 
 }  // namespace th

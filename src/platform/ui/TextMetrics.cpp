@@ -12,6 +12,8 @@ bool IsWide(char32_t cp) {
            (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
+uint64_t g_generation = 1;
+
 std::shared_ptr<const TextMetrics>& Installed() {
     static std::shared_ptr<const TextMetrics> metrics;
     return metrics;
@@ -36,6 +38,11 @@ const TextMetrics& TextMetrics::Current() {
 
 void TextMetrics::SetCurrent(std::shared_ptr<const TextMetrics> metrics) {
     Installed() = std::move(metrics);
+    ++g_generation;
+}
+
+uint64_t TextMetrics::generation() {
+    return g_generation;
 }
 
 }  // namespace th

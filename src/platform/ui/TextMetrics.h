@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -17,8 +18,11 @@ public:
     virtual float LineHeight(std::string_view font, int fontSize) const;
 
     static const TextMetrics& Current();
-    // Null goes back to the estimate.
+    // Null goes back to the estimate. Texts measure again after each call (call it again when the
+    // installed metrics change, e.g. a font reloaded).
     static void SetCurrent(std::shared_ptr<const TextMetrics> metrics);
+    // Bumped by SetCurrent; texts key their cached sizes on it.
+    static uint64_t generation();
 };
 
 }  // namespace th
