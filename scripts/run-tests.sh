@@ -24,6 +24,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 build/apps/game/tidyhaven --headless --frames 120 --data-dir "$tmp/data"
 
+echo "== fuzz (short)"
+"$root/scripts/run-fuzz.sh" "${TH_FUZZ_SECONDS:-10}"
+
 echo "== benchmarks (smoke)"
 for b in build/bench/*/bench_*; do
     [[ -x "$b" ]] || continue

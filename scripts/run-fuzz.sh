@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target (fuzz/*/, clang only) and runs each briefly on its seed corpus.
+# run-fuzz.sh [seconds-per-target]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-10}
+dir="$root/build-fuzz"
+if [[ ! -f "$dir/build.ninja" ]]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTH_BUILD_TESTS=OFF -DTH_BUILD_BENCH=OFF -DTH_WERROR=OFF \
+        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
+fi
+targets=$(cmake --build "$dir" --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
+if [[ -z "$targets" ]]; then
+    echo "fuzz: no targets"
+    exit 0
+fi
+cmake --build "$dir" -j "${TH_JOBS:-$(nproc)}" --target $targets
+for t in $targets; do
+    bin=$(find "$dir/fuzz" -type f -name "$t" -perm -u+x | head -n 1)
+    corpus="$dir/corpus/$t"
+    mkdir -p "$corpus"
+    seeds=$(dirname "$(find "$root/fuzz" -name CMakeLists.txt -path "*/$(basename "$(dirname "$bin")")/*" | head -n 1)")/seeds
+    extra=()
+    [[ -d "$seeds" ]] && extra=("$seeds")
+    echo "fuzz: $t for ${seconds}s"
+    "$bin" -max_total_time="$seconds" -max_len=65536 "$corpus" "${extra[@]}" 2>&1 | tail -n 2
+done
+echo "fuzz: all targets ran clean"
