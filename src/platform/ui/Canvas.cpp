@@ -189,7 +189,13 @@ void Canvas::UpdateCanvasRect() {
                                 : 2.0f * planeDistance * std::tan(cam->fieldOfView * Mathf::Deg2Rad * 0.5f);
         worldScale = size.y > 0.0f ? worldHeight / size.y : 1.0f;
     }
+    // A root canvas may sit under a plain object (the panel manager's); its world scale is what counts.
     Vector3 scale(worldScale, worldScale, worldScale);
+    if (const Transform* parent = rt->parent()) {
+        Vector3 ps = parent->lossyScale();
+        scale = {ps.x != 0.0f ? worldScale / ps.x : worldScale, ps.y != 0.0f ? worldScale / ps.y : worldScale,
+                 ps.z != 0.0f ? worldScale / ps.z : worldScale};
+    }
     if (!(rt->position() == position) || !(rt->rotation() == rotation))
         rt->SetPositionAndRotation(position, rotation);
     if (!(rt->localScale() == scale)) rt->SetLocalScale(scale);

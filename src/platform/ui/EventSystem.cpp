@@ -62,7 +62,12 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-    ReleaseAll();
+    // Switched off by one of its own handlers: let go once the frame's events are done.
+    if (processing_) {
+        releasePending_ = true;
+    } else {
+        ReleaseAll();
+    }
     auto& systems = Systems();
     systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
@@ -157,9 +162,18 @@ void EventSystem::Raycast(PointerEventData& p) {
 }
 
 void EventSystem::Process() {
-    if (processedFrame_ == Time::frameCount()) return;
+    if (processedFrame_ == Time::frameCount() || processing_) return;
     processedFrame_ = Time::frameCount();
+    processing_ = true;
+    ProcessPointers();
+    processing_ = false;
+    if (releasePending_) {
+        releasePending_ = false;
+        ReleaseAll();
+    }
+}
 
+void EventSystem::ProcessPointers() {
     for (int id : releasedLastFrame_)
         pointers_.erase(id);
     releasedLastFrame_.clear();
@@ -241,7 +255,8 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* pressedTarget) {
 }
 
 void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released, bool isTouch) {
-    GameObject* over = p.pointerCurrentRaycast.gameObject.get();
+    // Handlers may destroy objects (even at once): every object is held by a checked handle here.
+    const Ptr<GameObject> over = p.pointerCurrentRaycast.gameObject;
     if (pressed) {
         p.eligibleForClick = true;
         p.delta = Vector2::zero();
@@ -249,46 +264,54 @@ void EventSystem::ProcessPress(PointerEventData& p, bool pressed, bool released,
         p.useDragThreshold = true;
         p.pressPosition = p.position;
         p.pointerPressRaycast = p.pointerCurrentRaycast;
-        DeselectIfSelectionChanged(over);
-        if (isTouch && p.pointerEnter.get() != over) HandlePointerExitAndEnter(p, over);
+        DeselectIfSelectionChanged(over.get());
+        if (isTouch && p.pointerEnter.get() != over.get()) HandlePointerExitAndEnter(p, over.get());
 
-        GameObject* newPressed =
-            ExecuteEvents::ExecuteHierarchy(over, p, &IPointerDownHandler::OnPointerDown);
-        if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+        Ptr<GameObject> newPressed = ExecuteEvents::GetEventHandler<IPointerDownHandler>(over.get());
+        if (newPressed) {
+            ExecuteEvents::Execute(newPressed.get(), p, &IPointerDownHandler::OnPointerDown);
+        } else {
+            newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
+        }
         float now = Time::unscaledTime();
-        if (newPressed && newPressed == p.lastPress.get()) {
+        if (newPressed && newPressed.get() == p.lastPress.get()) {
             p.clickCount = now - p.clickTime < kMultiClickSeconds ? p.clickCount + 1 : 1;
         } else {
             p.clickCount = 1;
         }
-        SetPress(p, newPressed);
+        SetPress(p, newPressed.get());
         p.rawPointerPress = over;
         p.clickTime = now;
-        p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
-        if (p.pointerDrag)
-            ExecuteEvents::Execute(p.pointerDrag.get(), p,
+        p.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over.get());
+        if (p.pointerDrag) {
+            Ptr<GameObject> drag = p.pointerDrag;
+            ExecuteEvents::Execute(drag.get(), p,
                                    &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        }
     }
     if (released) {
-        ExecuteEvents::Execute(p.pointerPress.get(), p, &IPointerUpHandler::OnPointerUp);
-        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-        if (p.pointerPress && p.pointerPress.get() == clickHandler && p.eligibleForClick) {
-            ExecuteEvents::Execute(p.pointerPress.get(), p, &IPointerClickHandler::OnPointerClick);
+        Ptr<GameObject> press = p.pointerPress;
+        ExecuteEvents::Execute(press.get(), p, &IPointerUpHandler::OnPointerUp);
+        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.get());
+        if (press && press.get() == clickHandler && p.eligibleForClick) {
+            ExecuteEvents::Execute(press.get(), p, &IPointerClickHandler::OnPointerClick);
         } else if (p.pointerDrag && p.dragging) {
-            ExecuteEvents::ExecuteHierarchy(over, p, &IDropHandler::OnDrop);
+            ExecuteEvents::ExecuteHierarchy(over.get(), p, &IDropHandler::OnDrop);
         }
         p.eligibleForClick = false;
         SetPress(p, nullptr);
         p.rawPointerPress = nullptr;
-        if (p.pointerDrag && p.dragging)
-            ExecuteEvents::Execute(p.pointerDrag.get(), p, &IEndDragHandler::OnEndDrag);
+        if (p.pointerDrag && p.dragging) {
+            Ptr<GameObject> drag = p.pointerDrag;
+            ExecuteEvents::Execute(drag.get(), p, &IEndDragHandler::OnEndDrag);
+        }
         p.dragging = false;
         p.pointerDrag = nullptr;
         if (isTouch) {
             HandlePointerExitAndEnter(p, nullptr);
-        } else if (over != p.pointerEnter.get()) {
+        } else if (over.get() != p.pointerEnter.get()) {
             HandlePointerExitAndEnter(p, nullptr);
-            HandlePointerExitAndEnter(p, over);
+            HandlePointerExitAndEnter(p, over.get());
         }
     }
 }
@@ -299,51 +322,60 @@ void EventSystem::ProcessMove(PointerEventData& p) {
 
 void EventSystem::ProcessDrag(PointerEventData& p) {
     if (!p.IsPointerMoving() || !p.pointerDrag) return;
+    Ptr<GameObject> drag = p.pointerDrag;
     if (!p.dragging) {
         float threshold = static_cast<float>(pixelDragThreshold);
         bool farEnough = (p.pressPosition - p.position).sqrMagnitude() >= threshold * threshold;
         if (!p.useDragThreshold || farEnough) {
-            ExecuteEvents::Execute(p.pointerDrag.get(), p, &IBeginDragHandler::OnBeginDrag);
+            ExecuteEvents::Execute(drag.get(), p, &IBeginDragHandler::OnBeginDrag);
             p.dragging = true;
         }
     }
     if (!p.dragging) return;
     // A press that became a drag of another object is released at once and gives no click.
-    if (p.pointerPress.get() != p.pointerDrag.get()) {
-        ExecuteEvents::Execute(p.pointerPress.get(), p, &IPointerUpHandler::OnPointerUp);
+    if (p.pointerPress.get() != drag.get()) {
+        Ptr<GameObject> press = p.pointerPress;
+        ExecuteEvents::Execute(press.get(), p, &IPointerUpHandler::OnPointerUp);
         p.eligibleForClick = false;
         SetPress(p, nullptr);
         p.rawPointerPress = nullptr;
     }
-    ExecuteEvents::Execute(p.pointerDrag.get(), p, &IDragHandler::OnDrag);
+    ExecuteEvents::Execute(drag.get(), p, &IDragHandler::OnDrag);
 }
 
-void EventSystem::HandlePointerExitAndEnter(PointerEventData& p, GameObject* newEnter) {
-    GameObject* current = p.pointerEnter.get();
+// Exit goes to the objects from the old target up to (not including) the first one shared with the
+// new target, enter to those from the new target up to it.
+void EventSystem::HandlePointerExitAndEnter(PointerEventData& p, GameObject* newEnterRaw) {
+    const Ptr<GameObject> newEnter = newEnterRaw;
+    const Ptr<GameObject> current = p.pointerEnter;
     if (!newEnter || !current) {
         std::vector<Ptr<GameObject>> hovered = p.hovered;
+        p.hovered.clear();
         for (auto& h : hovered)
             ExecuteEvents::Execute(h.get(), p, &IPointerExitHandler::OnPointerExit);
-        p.hovered.clear();
         if (!newEnter) {
             p.pointerEnter = nullptr;
             return;
         }
     }
-    if (current == newEnter) return;
-    GameObject* common = FindCommonRoot(current, newEnter);
-    if (current) {
-        for (Transform* t = current->transform(); t; t = t->parent()) {
-            GameObject* go = t->gameObject();
-            if (go == common) break;
-            ExecuteEvents::Execute(go, p, &IPointerExitHandler::OnPointerExit);
-            std::erase_if(p.hovered, [&](const Ptr<GameObject>& h) { return h.get() == go || !h; });
-        }
+    if (current && current.get() == newEnter.get()) return;
+    GameObject* common = FindCommonRoot(current.get(), newEnter.get());
+    auto chain = [&](GameObject* from) {
+        std::vector<Ptr<GameObject>> objects;
+        for (Transform* t = from ? from->transform() : nullptr; t && t->gameObject() != common;
+             t = t->parent())
+            objects.emplace_back(t->gameObject());
+        return objects;
+    };
+    for (auto& go : chain(current.get())) {
+        std::erase_if(p.hovered, [&](const Ptr<GameObject>& h) { return !h || h.get() == go.get(); });
+        ExecuteEvents::Execute(go.get(), p, &IPointerExitHandler::OnPointerExit);
     }
     p.pointerEnter = newEnter;
-    for (Transform* t = newEnter->transform(); t && t->gameObject() != common; t = t->parent()) {
-        ExecuteEvents::Execute(t->gameObject(), p, &IPointerEnterHandler::OnPointerEnter);
-        p.hovered.emplace_back(t->gameObject());
+    for (auto& go : chain(newEnter.get())) {
+        if (!go) continue;
+        p.hovered.push_back(go);
+        ExecuteEvents::Execute(go.get(), p, &IPointerEnterHandler::OnPointerEnter);
     }
 }
 

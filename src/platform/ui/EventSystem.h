@@ -65,6 +65,7 @@ protected:
     bool receivesUpdates() const override { return false; }
 
 private:
+    void ProcessPointers();
     PointerEventData& PointerFor(int id, Vector2 position, bool& created);
     void ProcessTouch(const Touch& touch);
     void ProcessMouse();
@@ -80,6 +81,8 @@ private:
     std::vector<int> releasedLastFrame_;
     Ptr<GameObject> selected_;
     bool selecting_ = false;
+    bool processing_ = false;
+    bool releasePending_ = false;
     bool mouseActive_ = false;
     Vector2 lastMousePosition_;
     int64_t processedFrame_ = -1;

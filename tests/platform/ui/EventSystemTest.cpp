@@ -260,6 +260,52 @@ TEST_F(EventSystemTest, GameInputStaysGlobal) {
     EXPECT_EQ(probe->clicks, 1);
 }
 
+TEST_F(EventSystemTest, WorldSpaceCanvasUsesTheMainCamera) {
+    Camera* cam = MakeCamera({0, 0, -10});
+    cam->gameObject()->SetTag("MainCamera");
+    GameObject* sign = GameObject::Create("Sign");
+    auto* canvas = sign->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    auto* rt = canvas->rectTransform();
+    rt->SetSizeDelta({200, 100});
+    rt->SetPosition({2, 1, 5});
+    rt->SetLocalScale({0.01f, 0.01f, 0.01f});
+    rt->SetRotation(Quaternion::Euler(0, 20, 0));
+    int* clicks = CountClicks(MakeButton("Open", rt, {50, 0}, {60, 60}));
+    Frames(1);
+    EXPECT_EQ(rt->rect().size(), Vector2(200, 100));  // not driven by the screen
+    EXPECT_EQ(canvas->eventCamera(), cam);
+
+    Vector2 onButton(cam->WorldToScreenPoint(rt->TransformPoint({50, 0, 0})));
+    Tap(onButton);
+    EXPECT_EQ(*clicks, 1);
+    Tap(Vector2(cam->WorldToScreenPoint(rt->TransformPoint({-50, 0, 0}))));
+    EXPECT_EQ(*clicks, 1);
+}
+
+// Handlers that destroy objects at once, or switch the event system off, leave it consistent.
+TEST_F(EventSystemTest, HandlersMayDestroyWhatTheyTouch) {
+    Canvas* canvas = MakeOverlayCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas->transform(), {}, {300, 300});
+    Button* close = MakeButton("Close", panel, {}, {100, 100});
+    close->onClick.AddListener([panel] { Object::DestroyImmediate(panel->gameObject()); });
+    Tap(kCentre);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel"), nullptr);
+    Frames(2);
+
+    Button* off = MakeButton("Off", canvas->transform(), {}, {100, 100});
+    int clicks = 0;
+    off->onClick.AddListener([&] {
+        ++clicks;
+        EventSystem::current()->SetEnabled(false);
+    });
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, MouseHoverAndPressTintTheButton) {
     Canvas* canvas = MakeOverlayCanvas();
     Button* button = MakeButton("Shop", canvas->transform(), {}, {100, 100});

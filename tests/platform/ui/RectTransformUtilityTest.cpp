@@ -76,4 +76,13 @@ TEST_F(RectTransformUtilityTest, CameraCanvasFollowsItsCameraAndPlaneDistance) {
     EXPECT_NEAR(screen.x, 370, 1e-2f);
     EXPECT_NEAR(screen.y, 680, 1e-2f);
     EXPECT_NEAR(cam->WorldToViewportPoint(dot->position()).z, 1.0f, 1e-4f);
+
+    // Panels live under the panel manager's object; its scale does not change what they cover.
+    GameObject* manager = GameObject::Create("UIManager");
+    manager->transform()->SetLocalScale({2, 2, 2});
+    canvas->transform()->SetParent(manager->transform(), true);
+    Frames(1);
+    screen = RectTransformUtility::WorldToScreenPoint(cam, dot->position());
+    EXPECT_NEAR(screen.x, 370, 1e-2f);
+    EXPECT_NEAR(screen.y, 680, 1e-2f);
 }

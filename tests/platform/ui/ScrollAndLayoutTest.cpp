@@ -125,6 +125,29 @@ TEST_F(ScrollAndLayoutTest, DraggingMovesTheContentWithinItsBounds) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
 }
 
+TEST_F(ScrollAndLayoutTest, InertiaCarriesTheContentAfterAFling) {
+    MakeEventSystem();
+    MakeScrollView(ScrollRect::MovementType::Clamped);
+    scroll->inertia = true;
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    InputInjector::TouchDown(0, {270, 400});
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+        InputInjector::TouchMove(0, {270, 400 + 20.0f * static_cast<float>(i)});
+        Frames(1);
+    }
+    InputInjector::TouchUp(0, {270, 480});
+    Frames(1);
+    float released = content->anchoredPosition().y;
+    EXPECT_GT(scroll->velocity().y, 0.0f);
+    Frames(5);
+    float later = content->anchoredPosition().y;
+    EXPECT_GT(later, released);  // still moving up
+    Frames(300);
+    EXPECT_EQ(scroll->velocity(), Vector2::zero());  // slowed to a stop, or stopped at the bottom
+    EXPECT_LE(content->anchoredPosition().y, 600.0f + 1e-3f);
+}
+
 // A button inside a scroll view: a drag scrolls and cancels the button's click; a tap clicks.
 TEST_F(ScrollAndLayoutTest, DragOnAButtonScrollsInsteadOfClicking) {
     MakeEventSystem();

@@ -189,6 +189,24 @@ TEST_F(WidgetTest, ToggleFlipsOnClick) {
     EXPECT_EQ(values, (std::vector<bool>{false, true}));
 }
 
+TEST_F(WidgetTest, ScaleTransitionShrinksWhilePressed) {
+    MakeEventSystem();
+    Canvas* canvas = MakeOverlayCanvas();
+    Button* button = MakeButton("Card", canvas->transform());
+    button->transition = Selectable::Transition::Scale;
+    button->colors.fadeDuration = 0.1f;  // six frames
+    InputInjector::TouchDown(0, {270, 480});
+    Frames(1);
+    float early = button->transform()->localScale().x;
+    EXPECT_LT(early, 1.0f);
+    EXPECT_GT(early, 0.9f);
+    Frames(6);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().x, 0.9f);
+    InputInjector::TouchUp(0, {270, 480});
+    Frames(8);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
+}
+
 // Listeners added at run time stay with their widget; a copy only brings the persistent ones.
 TEST_F(WidgetTest, CopiedButtonsKeepOnlyPersistentListeners) {
     Canvas* canvas = MakeOverlayCanvas();
