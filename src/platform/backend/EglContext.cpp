@@ -25,7 +25,7 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
-// Every context shares the one surfaceless display; it is terminated with the last of them.
+// Every context shares the one surfaceless display.
 int g_liveContexts = 0;
 
 }  // namespace
@@ -85,10 +85,10 @@ EglContext::~EglContext() {
     if (eglGetCurrentContext() == context_)
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
-    if (--g_liveContexts == 0) {
-        eglTerminate(display_);
-        eglReleaseThread();
-    }
+    // The display stays initialized for the life of the process: terminating it would unload the
+    // driver, and a later context (tests make several) would load it again.
+    --g_liveContexts;
+    eglReleaseThread();
 }
 
 }  // namespace th

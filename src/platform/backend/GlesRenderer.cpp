@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/backend/GlesShaders.h"
+#include "platform/backend/UiRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
 
 namespace th {
 
@@ -208,10 +210,12 @@ bool GlesRenderer::Init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ui_ = std::make_unique<UiRenderer>(*this);
     return true;
 }
 
 GlesRenderer::~GlesRenderer() {
+    ui_.reset();
     meshes_.clear();
     textures_.clear();
     targets_.clear();
@@ -323,6 +327,8 @@ void GlesRenderer::Sweep() {
 
 void GlesRenderer::RenderFrame() {
     Sweep();
+    // Canvases laid out for this frame's changes, whatever ran before the draw.
+    Canvas::ForceUpdateCanvases();
     stats_ = {};
     GlTarget& screen = ScreenTarget();
     std::vector<Camera*> cameras = Camera::allCameras();
@@ -341,8 +347,12 @@ void GlesRenderer::RenderFrame() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    for (const OverlayPass& pass : overlays_)
-        pass(*this);
+    // Overlay canvases over everything.
+    screen.BindForDrawing();
+    glViewport(0, 0, screen.width(), screen.height());
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    ui_->DrawOverlays(screen.width(), screen.height());
     screen.Resolve();
     screen.drawn = true;
 }
@@ -436,6 +446,8 @@ void GlesRenderer::DrawCamera(Camera& camera, GlTarget& target) {
     DrawContactShadows(camera, visible, viewProj);
     DrawItems(transparent, camera, viewProj);
     DrawOutlines(outlines, viewProj, static_cast<float>(vw), static_cast<float>(vh));
+    glDisable(GL_CULL_FACE);
+    ui_->DrawForCamera(camera, viewProj);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -686,18 +698,15 @@ void GlesRenderer::DrawOutlines(const std::vector<DrawItem>& items, const Matrix
 
 // --- overlays, reads and copies ------------------------------------------------------------------
 
-void GlesRenderer::BeginScreenOverlay() {
-    GlTarget& screen = ScreenTarget();
-    screen.BindForDrawing();
-    glViewport(0, 0, screen.width(), screen.height());
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-}
-
 void GlesRenderer::DrawQuads(const Texture2D* texture, const std::vector<QuadVertex>& vertices,
-                             const Matrix4x4& matrix) {
+                             const Matrix4x4& matrix, bool depthTest) {
     if (vertices.empty()) return;
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     quadProgram_.Use();
     glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, matrix.e);
     glUniform1i(quadProgram_.Uniform("uTex"), 0);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +18,7 @@ class Mesh;
 class Object;
 class Renderer;
 class Texture2D;
+class UiRenderer;
 struct ObjectHandle;
 
 // The OpenGL ES 3.0 renderer: every enabled camera by depth into its target (the screen is an
@@ -32,9 +32,6 @@ public:
         float u, v;
         float r, g, b, a;
     };
-    // Something drawn after every camera, straight onto the screen (canvases). Set by the UI drawer.
-    using OverlayPass = std::function<void(GlesRenderer&)>;
-
     // Null, with `error` set, when the shaders do not build.
     static std::unique_ptr<GlesRenderer> Create(std::string& error);
     ~GlesRenderer() override;
@@ -49,16 +46,11 @@ public:
     // Copies the finished screen into the bound window's default framebuffer.
     void Present(int framebufferWidth, int framebufferHeight);
     int samples = 4;
-    void AddOverlayPass(OverlayPass pass) { overlays_.push_back(std::move(pass)); }
 
     // Tinted textured quads (null texture = white) in the space `matrix` maps to clip space, alpha
-    // blended, no depth; for overlays drawing onto the screen target.
-    void DrawQuads(const Texture2D* texture, const std::vector<QuadVertex>& vertices,
-                   const Matrix4x4& matrix);
-    // Binds the screen target for an overlay, with its viewport.
-    void BeginScreenOverlay();
-    int screenWidth() const { return screen_.width(); }
-    int screenHeight() const { return screen_.height(); }
+    // blended into the bound target without writing depth (testing it when asked): the UI's path.
+    void DrawQuads(const Texture2D* texture, const std::vector<QuadVertex>& vertices, const Matrix4x4& matrix,
+                   bool depthTest);
 
     struct Stats {
         int cameras = 0;
@@ -95,7 +87,7 @@ private:
     std::unordered_map<int64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<int64_t, std::unique_ptr<GpuTexture>> textures_;
     std::unordered_map<int64_t, std::unique_ptr<GpuTarget>> targets_;
-    std::vector<OverlayPass> overlays_;
+    std::unique_ptr<UiRenderer> ui_;
     Stats stats_;
 };
 

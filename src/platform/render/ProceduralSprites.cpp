@@ -102,7 +102,8 @@ void Body(std::vector<Layer>& out, const Sdf& shape, Color rim, Color top, Color
 
 struct Recipe {
     std::vector<Layer> layers;
-    float borderFraction = 0.0f;  // nine-slice border as a fraction of the size
+    float borderFraction = 0.0f;  // nine-slice border as a fraction of the height
+    int aspect = 1;               // width over height; icon space spans x in [-aspect, aspect]
 };
 
 Recipe Make(std::string_view key) {
@@ -240,35 +241,39 @@ Recipe Make(std::string_view key) {
         L.push_back(Gradient(Grow(card, -0.035f), Hex(0xFFFAF1), Hex(0xFFF1DF)));
         r.borderFraction = 0.38f;
     } else if (key == "progress") {
-        Sdf track = [](Vector2 p) { return RoundBox(p, {0, 0}, {0.96f, 0.5f}, 0.5f); };
+        // Full-height capsules: sliced, the round ends survive any stretch.
+        Sdf track = [](Vector2 p) { return RoundBox(p, {0, 0}, {7.98f, 0.98f}, 0.98f); };
         L.push_back(Solid(track, Hex(0xB99A7C)));
-        L.push_back(Gradient(Grow(track, -0.1f), Hex(0xD9C4AC), Hex(0xEADBC9)));
-        r.borderFraction = 0.48f;
+        L.push_back(Gradient(Grow(track, -0.16f), Hex(0xD9C4AC), Hex(0xEADBC9)));
+        r.borderFraction = 0.49f;
+        r.aspect = 8;
     } else if (key == "progress_fill") {
-        Sdf fill = [](Vector2 p) { return RoundBox(p, {0, 0}, {0.96f, 0.4f}, 0.4f); };
+        Sdf fill = [](Vector2 p) { return RoundBox(p, {0, 0}, {7.98f, 0.98f}, 0.98f); };
         L.push_back(Gradient(fill, Hex(0x9EE27A), Hex(0x4FB848)));
-        L.push_back(Solid(Intersect(Grow(fill, -0.12f), Above(0.1f)), Color(1, 1, 1, 0.3f)));
-        r.borderFraction = 0.42f;
+        L.push_back(Solid(Intersect(Grow(fill, -0.3f), Above(0.2f)), Color(1, 1, 1, 0.3f)));
+        r.borderFraction = 0.49f;
+        r.aspect = 8;
     }
     return r;
 }
 
 std::shared_ptr<Sprite> Rasterize(const Recipe& recipe, int size) {
-    auto tex = std::make_shared<Texture2D>(size, size);
+    int width = size * recipe.aspect;
+    auto tex = std::make_shared<Texture2D>(width, size);
     tex->filterMode = FilterMode::Bilinear;
     float pixel = 2.0f / static_cast<float>(size);  // one pixel in icon units
     uint8_t* out = tex->mutableData();
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            Vector2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+        for (int x = 0; x < width; ++x) {
+            Vector2 p((static_cast<float>(x) + 0.5f) * pixel - static_cast<float>(recipe.aspect),
                       (static_cast<float>(y) + 0.5f) * pixel - 1.0f);
             float t = std::clamp((1.0f - p.y) * 0.5f, 0.0f, 1.0f);
             // Premultiplied "over" of each layer, its edge anti-aliased over one pixel.
             float r = 0, g = 0, b = 0, a = 0;
             for (const Layer& layer : recipe.layers) {
                 float d = layer.shape(p);
-                float width = pixel + layer.soft;
-                float cover = std::clamp(0.5f - d / width, 0.0f, 1.0f);
+                float blur = pixel + layer.soft;
+                float cover = std::clamp(0.5f - d / blur, 0.0f, 1.0f);
                 if (cover <= 0.0f) continue;
                 Color c = Color::LerpUnclamped(layer.top, layer.bottom, t);
                 float ca = c.a * cover;
@@ -278,7 +283,7 @@ std::shared_ptr<Sprite> Rasterize(const Recipe& recipe, int size) {
                 a = ca + a * (1.0f - ca);
             }
             uint8_t* px =
-                out + (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+                out + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
             // Stored straight (not premultiplied), as the sprite shaders blend.
             float inv = a > 1e-6f ? 1.0f / a : 0.0f;
             px[0] = Color::ToByte(r * inv);
@@ -289,8 +294,8 @@ std::shared_ptr<Sprite> Rasterize(const Recipe& recipe, int size) {
     }
     tex->Apply();
     float border = std::round(recipe.borderFraction * static_cast<float>(size));
-    auto s = static_cast<float>(size);
-    return Sprite::Create(tex, {0, 0, s, s}, {0.5f, 0.5f}, 100.0f, {border, border, border, border});
+    return Sprite::Create(tex, {0, 0, static_cast<float>(width), static_cast<float>(size)}, {0.5f, 0.5f},
+                          100.0f, {border, border, border, border});
 }
 
 std::mutex g_mutex;

@@ -15,8 +15,9 @@ namespace th {
 // Keys: "star" (gold), "diamond" (cyan), "ticket" (pink), "advertisement" (green play button),
 // "lock", "cloud", "hand", "arrow" (pointing right), "coin", "tick", "cross", "panel" (rounded
 // cream panel with a soft shadow; nine-sliced through its border), "progress" (progress bar track)
-// and "progress_fill" (its fill; both nine-sliced). Icons are square; panel and bar pieces too, their
-// borders keep the corners when stretched.
+// and "progress_fill" (its fill; both nine-sliced). Icons and the panel are square; the two bar pieces
+// are eight times as wide as tall (the pixel size is their height). Borders keep corners and round
+// ends when stretched.
 class ProceduralSprites {
 public:
     // Null (logged) for an unknown key; pixel sizes are clamped to 4..2048.

@@ -44,18 +44,20 @@ TEST(ProceduralSpritesTest, EveryKeyDrawsAnAntiAliasedShapeAtAnySize) {
             auto sprite = ProceduralSprites::Get(keys[i], size);
             ASSERT_NE(sprite, nullptr) << keys[i];
             const Texture2D& tex = *sprite->texture();
-            ASSERT_EQ(tex.width(), size);
+            ASSERT_EQ(tex.height(), size);
             Coverage c = Measure(tex);
-            int total = size * size;
+            int total = tex.width() * size;
             EXPECT_GT(c.opaque, total / 10) << keys[i] << " at " << size;
             EXPECT_GT(c.empty, 0) << keys[i] << " fills its whole square";
             // Anti-aliased: edges have partial coverage, but they are a thin band.
             EXPECT_GT(c.edge, size / 2) << keys[i];
             EXPECT_LT(c.edge, total / 3) << keys[i];
+            // The sheet shows each sprite squeezed into a square cell.
             if (size == cell)
                 for (int y = 0; y < cell; ++y)
                     for (int x = 0; x < cell; ++x)
-                        sheet.SetPixel(static_cast<int>(i) * cell + x, y, tex.GetPixel(x, y));
+                        sheet.SetPixel(static_cast<int>(i) * cell + x, y,
+                                       tex.GetPixel(x * tex.width() / cell, y));
         }
     }
     auto png = ImageConversion::EncodeToPNG(sheet);
