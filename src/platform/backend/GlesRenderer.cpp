@@ -120,7 +120,7 @@ std::vector<uint8_t> ShadowBlob(int size) {
             float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
             float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
             float d = std::pow(std::pow(std::fabs(u), 3.0f) + std::pow(std::fabs(v), 3.0f), 1.0f / 3.0f);
-            float t = std::clamp((d - 0.25f) / 0.75f, 0.0f, 1.0f);
+            float t = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
             float a = 1.0f - t * t * (3.0f - 2.0f * t);
             px[static_cast<size_t>(y * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
         }
@@ -595,9 +595,9 @@ void GlesRenderer::DrawContactShadows(const Camera& camera, const std::vector<Re
         const Bounds& local = mr->mesh()->bounds();
         const Matrix4x4& m = r->transform()->localToWorldMatrix();
         Vector3 lmin = local.min(), lmax = local.max();
-        float grow = 0.12f + gap * 0.25f;
+        float grow = 0.3f + gap * 0.3f;
         Vector3 ext = local.extents;
-        float gx = ext.x * grow + 0.05f, gz = ext.z * grow + 0.05f;
+        float gx = ext.x * grow + 0.1f, gz = ext.z * grow + 0.1f;
         Vector3 corners[4] = {{lmin.x - gx, lmin.y, lmin.z - gz},
                               {lmin.x - gx, lmin.y, lmax.z + gz},
                               {lmax.x + gx, lmin.y, lmax.z + gz},

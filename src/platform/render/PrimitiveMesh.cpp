@@ -165,15 +165,20 @@ std::shared_ptr<Mesh> Plane(Color color) {
     return fb.Finish();
 }
 
+// Moves and scales the mesh so its bounds are exactly `s` around the origin (faceted round shapes
+// fall short of their circle's extents otherwise), then gives every face its new normal.
 void ScaleFlat(Mesh& m, Vector3 s) {
+    m.RecalculateBounds();
+    Vector3 centre = m.bounds().center, size = m.bounds().size();
+    auto fit = [](float target, float actual) { return actual > 1e-6f ? target / actual : 0.0f; };
+    Vector3 k(fit(s.x, size.x), fit(s.y, size.y), fit(s.z, size.z));
     for (Vector3& v : m.vertices)
-        v = Vector3::Scale(v, s);
+        v = Vector3::Scale(v - centre, k);
     // Scaling bends normals; flat faces just take their new face normals.
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
                 c = m.vertices[m.indices[i + 2]];
         Vector3 n = Vector3::Cross(b - a, c - a).normalized();
-        if (s.x * s.y * s.z < 0.0f) n = -n;
         m.normals[m.indices[i]] = m.normals[m.indices[i + 1]] = m.normals[m.indices[i + 2]] = n;
     }
     m.MarkChanged();
@@ -230,7 +235,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::Build(const PrimitiveParams& p) {
             break;
         case PrimitiveShape::Plane:
             m = Plane(p.color);
-            size.y = 1.0f;
+            size.y = 0.0f;
             break;
     }
     ScaleFlat(*m, size);
