@@ -1,5 +1,6 @@
 #include "platform/backend/SdlWindow.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -116,6 +117,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // Loaded explicitly so that closing the window does not unload it (see the destructor).
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("OpenGL ES library: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -149,9 +156,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
 }
 
 SdlWindow::~SdlWindow() {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    eglReleaseThread();
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The GL library loaded in Create stays loaded, and SDL's video with it, until the process ends:
+    // unloading terminates SDL's EGL display, and Mesa leaks a little on every termination.
 }
 
 void SdlWindow::UpdateSize() {
