@@ -3,17 +3,11 @@
 #include <EGL/egl.h>
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "platform/core/Screen.h"
-#include "platform/input/InputInjector.h"
 
 namespace th {
 
 namespace {
-
-constexpr float kPinchBaseSpread = 80.0f;
-constexpr uint32_t kWheelPinchIdleMs = 250;
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -166,57 +160,18 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::UpdateSize() {
     auto* w = static_cast<SDL_Window*>(window_);
-    SDL_GetWindowSize(w, &windowW_, &windowH_);
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(w, &windowW, &windowH);
     SDL_GL_GetDrawableSize(w, &drawableW_, &drawableH_);
+    input_.SetSize(windowW, windowH, drawableW_, drawableH_);
     Screen::SetResolution(drawableW_, drawableH_);
-    if (windowW_ > 0) Screen::SetDpi(96.0f * static_cast<float>(drawableW_) / static_cast<float>(windowW_));
-}
-
-Vector2 SdlWindow::ToScreen(int windowX, int windowY) const {
-    // Window points (top-left origin) to drawable pixels, origin bottom-left.
-    float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
-    float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
-    return {static_cast<float>(windowX) * sx,
-            static_cast<float>(drawableH_) - static_cast<float>(windowY) * sy};
+    if (windowW > 0) Screen::SetDpi(96.0f * static_cast<float>(drawableW_) / static_cast<float>(windowW));
 }
 
 bool SdlWindow::TakeScreenshotRequest() {
     bool r = screenshot_;
     screenshot_ = false;
     return r;
-}
-
-int SdlWindow::FingerIdFor(int64_t sdlFinger, bool create) {
-    if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
-    if (!create) return -1;
-    // The lowest id not in use, as phones number their fingers.
-    int id = 0;
-    for (bool taken = true; taken; ++id) {
-        taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; });
-        if (!taken) break;
-    }
-    fingers_[sdlFinger] = id;
-    return id;
-}
-
-void SdlWindow::PinchTo(float spread, bool begin) {
-    spread_ = std::max(8.0f, spread);
-    Vector2 a = pinchCentre_ - Vector2(spread_, 0), b = pinchCentre_ + Vector2(spread_, 0);
-    if (begin) {
-        InputInjector::TouchDown(kPinchFingerA, a);
-        InputInjector::TouchDown(kPinchFingerB, b);
-    } else {
-        InputInjector::TouchMove(kPinchFingerA, a);
-        InputInjector::TouchMove(kPinchFingerB, b);
-    }
-}
-
-void SdlWindow::EndPinch() {
-    if (!pinching_) return;
-    InputInjector::TouchUp(kPinchFingerA, pinchCentre_ - Vector2(spread_, 0));
-    InputInjector::TouchUp(kPinchFingerB, pinchCentre_ + Vector2(spread_, 0));
-    pinching_ = false;
-    wheelPinch_ = false;
 }
 
 void SdlWindow::HandleEvent(const void* raw) {
@@ -228,75 +183,38 @@ void SdlWindow::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 UpdateSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputInjector::Reset();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.FocusLost();
             break;
-        case SDL_MOUSEMOTION: {
-            Vector2 p = ToScreen(e.motion.x, e.motion.y);
-            InputInjector::MouseMove(p);
-            if (pinching_ && !wheelPinch_)
-                PinchTo(kPinchBaseSpread + (p.x - dragStart_.x) + (p.y - dragStart_.y), false);
+        case SDL_MOUSEMOTION:
+            input_.MouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            Vector2 p = ToScreen(e.button.x, e.button.y);
-            InputInjector::MouseMove(p);
-            int button = MouseButtonIndex(e.button.button);
-            if (button >= 0) InputInjector::MouseButton(button, down);
-            if (button == 1 && down && !pinching_) {
-                // Right-drag: pinch around the press point; dragging right or up spreads the fingers.
-                pinching_ = true;
-                pinchCentre_ = dragStart_ = p;
-                PinchTo(kPinchBaseSpread, true);
-            } else if (button == 1 && !down && !wheelPinch_) {
-                EndPinch();
-            }
+        case SDL_MOUSEBUTTONUP:
+            input_.MouseButton(MouseButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                               static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
-        }
         case SDL_MOUSEWHEEL: {
-            bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
-            if (!ctrl) {
-                InputInjector::Scroll({e.wheel.preciseX, e.wheel.preciseY});
-                break;
-            }
-            lastWheelTicks_ = SDL_GetTicks();
-            if (!pinching_) {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                pinching_ = wheelPinch_ = true;
-                pinchCentre_ = ToScreen(mx, my);
-                PinchTo(kPinchBaseSpread, true);
-            } else if (wheelPinch_) {
-                PinchTo(spread_ + 12.0f * e.wheel.preciseY, false);
-            }
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            input_.Wheel(e.wheel.preciseX, e.wheel.preciseY, (SDL_GetModState() & KMOD_CTRL) != 0,
+                         static_cast<float>(mx), static_cast<float>(my), SDL_GetTicks());
             break;
         }
         case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            Vector2 p(e.tfinger.x * static_cast<float>(drawableW_),
-                      (1.0f - e.tfinger.y) * static_cast<float>(drawableH_));
-            int id = FingerIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-            if (id < 0) break;
-            if (e.type == SDL_FINGERDOWN) {
-                InputInjector::TouchDown(id, p);
-            } else if (e.type == SDL_FINGERMOTION) {
-                InputInjector::TouchMove(id, p);
-            } else {
-                InputInjector::TouchUp(id, p);
-                fingers_.erase(e.tfinger.fingerId);
-            }
+            input_.FingerDown(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
             break;
-        }
+        case SDL_FINGERMOTION:
+            input_.FingerMove(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            input_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             KeyCode code = MapKey(e.key.keysym.sym);
-            if (code == KeyCode::None) break;
-            bool down = e.type == SDL_KEYDOWN;
-            InputInjector::Key(code, down);
-            if (code == KeyCode::F12 && down) screenshot_ = true;
+            input_.Key(code, e.type == SDL_KEYDOWN);
+            if (code == KeyCode::F12 && e.type == SDL_KEYDOWN) screenshot_ = true;
             break;
         }
         default:
@@ -308,8 +226,7 @@ bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(&e);
-    // A wheel pinch ends once the wheel has been still for a moment.
-    if (wheelPinch_ && SDL_GetTicks() - lastWheelTicks_ > kWheelPinchIdleMs) EndPinch();
+    input_.Tick(SDL_GetTicks());
     return open_;
 }
 

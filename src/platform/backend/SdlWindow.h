@@ -1,17 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "platform/math/Vector2.h"
+#include "platform/backend/WindowInput.h"
 
 namespace th {
 
 // The desktop window: SDL2 with an OpenGL ES 3.0 context, portrait 540x960 by default, resizable
-// and high-DPI aware. Its events feed the engine's input (mouse, touch, keys) and Screen size; a
-// right-drag, or ctrl + wheel, stands in for a two-finger pinch as two injected touches.
+// and high-DPI aware. Its events feed the engine's input through WindowInput (mouse, touch, keys, the
+// pinch stand-in) and set the Screen size.
 class SdlWindow {
 public:
     struct Options {
@@ -35,32 +34,19 @@ public:
     // True once after F12 was pressed (the launcher writes a screenshot).
     bool TakeScreenshotRequest();
 
-    // Touch ids of the pinch stand-in, well above real fingers.
-    static constexpr int kPinchFingerA = 90;
-    static constexpr int kPinchFingerB = 91;
+    const WindowInput& input() const { return input_; }
 
 private:
     SdlWindow() = default;
     void UpdateSize();
-    Vector2 ToScreen(int windowX, int windowY) const;
     void HandleEvent(const void* event);
-    void PinchTo(float spread, bool begin);
-    void EndPinch();
-    int FingerIdFor(int64_t sdlFinger, bool create);
 
     void* window_ = nullptr;
     void* context_ = nullptr;
-    int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    int drawableW_ = 0, drawableH_ = 0;
     bool open_ = true;
     bool screenshot_ = false;
-    // The pinch stand-in: centre and current half spread, in screen pixels.
-    bool pinching_ = false;
-    bool wheelPinch_ = false;
-    uint32_t lastWheelTicks_ = 0;
-    Vector2 pinchCentre_;
-    Vector2 dragStart_;
-    float spread_ = 0.0f;
-    std::map<int64_t, int> fingers_;
+    WindowInput input_;
 };
 
 }  // namespace th

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -94,6 +95,14 @@ TEST_F(RenderFeaturesTest, RenderTextureReadBackSurvivesPng) {
     EXPECT_EQ(decoded.rawData(), shot.rawData());
     // The same image through the whole-target helper.
     EXPECT_EQ(cam->targetTexture->ToTexture2D()->rawData(), shot.rawData());
+    // A scaled copy keeps the picture.
+    auto half = RenderTexture::GetTemporary(80, 60);
+    Graphics::Blit(cam->targetTexture.get(), half.get());
+    auto small = half->ToTexture2D();
+    Vector3 green = cam->WorldToScreenPoint({-1, 0, 0});
+    test::ExpectColorNear(small->GetPixel(static_cast<int>(green.x / 2), static_cast<int>(green.y / 2)),
+                          Color::green(), 0.02f);
+    RenderTexture::ReleaseTemporary(half);
     // Off-target rectangles are refused.
     RenderTexture::SetActive(cam->targetTexture.get());
     EXPECT_FALSE(shot.ReadPixels({100, 100, 100, 100}, 0, 0));
