@@ -49,7 +49,7 @@ private:
     void SyncFill();
 
     Color color_{1.0f, 0.35f, 0.3f, 1.0f};
-    float width_ = 6.0f;
+    float width_ = 4.0f;
     Mode mode_ = Mode::OutlineAll;
     std::shared_ptr<Material> mask_;
     std::shared_ptr<Material> fill_;

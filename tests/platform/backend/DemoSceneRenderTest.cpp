@@ -2,6 +2,8 @@
 #include "game/render/DemoScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
 
 using namespace th;
 
@@ -38,4 +40,37 @@ TEST_F(DemoSceneRenderTest, ShowsTheRoomInItsColours) {
     Color blanket = At(image, *demo.camera, demo.bed->transform()->TransformPoint({0.2f, 0.67f, -0.6f}));
     EXPECT_GT(blanket.g, blanket.r + 0.1f);
     EXPECT_GT(blanket.b, blanket.r + 0.1f);
+}
+
+TEST_F(DemoSceneRenderTest, DraggedPieceTurnsSeeThroughAndAWrongOneIsOutlined) {
+    app::DemoScene demo = app::DemoScene::Build();
+    Frames(1);
+    Vector3 onBlanket = demo.bed->transform()->TransformPoint({0.2f, 0.67f, -0.6f});
+    Color solid = At(Frame(), *demo.camera, onBlanket);
+
+    // The bed lifted and see-through, as while dragging: the floor shows through the blanket.
+    auto* bed = demo.bed->GetComponent<MeshRenderer>();
+    for (Material* m : bed->materials()) {
+        m->SetFloat("_Mode", 3);
+        m->SetInt("_SrcBlend", 5);
+        m->SetInt("_DstBlend", 10);
+        m->DisableKeyword("_ALPHATEST_ON");
+        m->EnableKeyword("_ALPHABLEND_ON");
+        m->SetRenderQueue(4000);
+    }
+    auto* outline = demo.table->AddComponent<Outline>();
+    outline->SetOutlineColor(Color::FromBytes(0xFF, 0x5A, 0x4E));
+    Texture2D image = Frame();
+    WritePng(image, "demo_drag");
+    Color ghost = At(image, *demo.camera, onBlanket);
+    EXPECT_GT(ghost.r, solid.r + 0.15f);  // warmer: the honey floor mixes in
+    // Just above the table top's far corner: the rim colour.
+    Vector3 corner =
+        demo.camera->WorldToScreenPoint(demo.table->transform()->TransformPoint({0, 0.78f, 0.4f}));
+    int rim = 0;
+    for (int dy = 1; dy < 10; ++dy) {
+        Color c = image.GetPixel(static_cast<int>(corner.x), static_cast<int>(corner.y) + dy);
+        if (c.r > 0.9f && c.g < 0.45f && c.b < 0.4f) ++rim;
+    }
+    EXPECT_GT(rim, 1);
 }
