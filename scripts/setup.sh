@@ -20,6 +20,8 @@ PACKAGES=(
     libfreetype-dev
     fonts-dejavu-core
     fonts-quicksand
+    libmpg123-dev
+    lame  # tools/sounds only: encodes the synthesised sounds (the build never needs it)
 )
 
 missing=()

@@ -1,0 +1,113 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/audio/Mp3Decoder.h"
+#include "platform/audio/WavDecoder.h"
+#include "platform/storage/File.h"
+#include "platform/storage/StreamingAssets.h"
+
+namespace th {
+
+namespace {
+
+AudioType TypeFromExtension(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    if (ext == ".wav") return AudioType::WAV;
+    if (ext == ".mp3") return AudioType::MPEG;
+    return AudioType::Unknown;
+}
+
+AudioType Sniff(std::span<const std::uint8_t> bytes) {
+    if (WavDecoder::LooksLikeWav(bytes)) return AudioType::WAV;
+    if (Mp3Decoder::LooksLikeMp3(bytes)) return AudioType::MPEG;
+    return AudioType::Unknown;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> data)
+    : channels_(std::max(1, channels)),
+      frequency_(std::max(1, frequency)),
+      samples_(static_cast<int>(data.size() / static_cast<size_t>(channels_))),
+      data_(std::move(data)) {
+    data_.resize(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
+    SetName(std::move(name));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency) {
+    if (channels <= 0 || frequency <= 0 || lengthSamples < 0) return nullptr;
+    if (static_cast<long long>(lengthSamples) * channels > std::numeric_limits<int>::max()) return nullptr;
+    std::vector<float> data(static_cast<size_t>(lengthSamples) * static_cast<size_t>(channels), 0.0f);
+    return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(data));
+}
+
+AudioClipResult AudioClip::Load(std::string name, std::span<const std::uint8_t> bytes, AudioType type) {
+    if (type == AudioType::Unknown) type = Sniff(bytes);
+    DecodedAudio decoded;
+    switch (type) {
+        case AudioType::WAV:
+            decoded = WavDecoder::Decode(bytes);
+            break;
+        case AudioType::MPEG:
+            decoded = Mp3Decoder::Decode(bytes);
+            break;
+        case AudioType::Unknown:
+            return {nullptr, "unrecognised audio data (neither WAV nor MP3)"};
+    }
+    if (!decoded.ok()) return {nullptr, decoded.error};
+    if (decoded.samples.size() / static_cast<size_t>(decoded.channels) >
+        static_cast<size_t>(std::numeric_limits<int>::max()))
+        return {nullptr, "audio is too long"};
+    return {std::make_shared<AudioClip>(std::move(name), decoded.channels, decoded.frequency,
+                                        std::move(decoded.samples)),
+            {}};
+}
+
+AudioClipResult AudioClip::LoadFile(const std::filesystem::path& path, AudioType type) {
+    std::optional<std::vector<std::uint8_t>> bytes = File::ReadAllBytes(path);
+    if (!bytes) return {nullptr, "cannot read " + path.string()};
+    if (type == AudioType::Unknown) type = TypeFromExtension(path);
+    AudioClipResult result = Load(path.stem().string(), *bytes, type);
+    if (!result) result.error = path.string() + ": " + result.error;
+    return result;
+}
+
+AudioClipResult AudioClip::LoadStreamingAsset(std::string_view relativePath, AudioType type) {
+    // The game writes these as "/Audio/<name>.mp3", appended to the folder's path.
+    if (relativePath.starts_with('/')) relativePath.remove_prefix(1);
+    std::optional<std::string> path = StreamingAssets::PathOf(relativePath);
+    if (!path) return {nullptr, "not a streaming asset path: " + std::string(relativePath)};
+    return LoadFile(*path, type);
+}
+
+float AudioClip::length() const {
+    return static_cast<float>(lengthAsDouble());
+}
+
+double AudioClip::lengthAsDouble() const {
+    return static_cast<double>(samples_) / static_cast<double>(frequency_);
+}
+
+bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
+    if (offsetSamples < 0 || offsetSamples > samples_) return false;
+    const size_t from = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
+    const size_t n = std::min(out.size(), data_.size() - from);
+    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(from), n, out.begin());
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), 0.0f);
+    return true;
+}
+
+bool AudioClip::SetData(std::span<const float> in, int offsetSamples) {
+    if (offsetSamples < 0 || offsetSamples > samples_) return false;
+    const size_t from = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
+    const size_t n = std::min(in.size(), data_.size() - from);
+    std::copy_n(in.begin(), n, data_.begin() + static_cast<std::ptrdiff_t>(from));
+    return true;
+}
+
+}  // namespace th

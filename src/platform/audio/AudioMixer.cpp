@@ -1,0 +1,87 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <cmath>
+
+namespace th {
+
+namespace {
+
+// The clip channel that feeds output channel `c`: mono feeds every output, extra outputs repeat
+// the clip's channels.
+int SourceChannel(int c, int clipChannels) {
+    return c % clipChannels;
+}
+
+}  // namespace
+
+double AudioMixer::Step(int clipFrequency, int outputFrequency, float pitch) {
+    if (outputFrequency <= 0 || clipFrequency <= 0) return 0.0;
+    const double p = std::isfinite(pitch) && pitch > 0.0f ? pitch : 0.0;
+    return p * static_cast<double>(clipFrequency) / static_cast<double>(outputFrequency);
+}
+
+int AudioMixer::MixVoice(AudioVoice& voice, float gain, double step, std::span<float> out, int outChannels) {
+    if (outChannels <= 0) return 0;
+    const int frames = static_cast<int>(out.size() / static_cast<size_t>(outChannels));
+    const AudioClip* clip = voice.clip.get();
+    if (!clip || clip->samples() == 0) return 0;
+    const double n = clip->samples();
+    const int cc = clip->channels();
+    const float* data = clip->data().data();
+    const double start = voice.position;
+
+    // A non-looping voice plays the frames whose read position is still inside the clip.
+    int played = frames;
+    if (!voice.loop) {
+        if (start >= n) return 0;
+        if (step > 0.0) {
+            const double left = std::ceil((n - start) / step);
+            if (left < static_cast<double>(frames)) played = static_cast<int>(left);
+            // Rounding at the boundary: the last counted frame must still read inside the clip.
+            while (played > 0 && start + (played - 1) * step >= n)
+                --played;
+        }
+    }
+
+    if (gain != 0.0f) {
+        const bool mono = cc == 1;
+        for (int k = 0; k < played; ++k) {
+            double p = start + k * step;
+            if (p >= n) p = std::fmod(p, n);
+            const int i = static_cast<int>(p);
+            const float frac = static_cast<float>(p - i);
+            int next = i + 1;
+            if (next >= clip->samples()) next = voice.loop ? 0 : i;
+            const float* a = data + static_cast<size_t>(i) * static_cast<size_t>(cc);
+            const float* b = data + static_cast<size_t>(next) * static_cast<size_t>(cc);
+            float* o = out.data() + static_cast<size_t>(k) * static_cast<size_t>(outChannels);
+            if (mono) {
+                const float v = (a[0] + (b[0] - a[0]) * frac) * gain;
+                for (int c = 0; c < outChannels; ++c)
+                    o[c] += v;
+            } else if (outChannels == 1) {
+                float sum = 0.0f;
+                for (int c = 0; c < cc; ++c)
+                    sum += a[c] + (b[c] - a[c]) * frac;
+                o[0] += sum / static_cast<float>(cc) * gain;
+            } else {
+                for (int c = 0; c < outChannels; ++c) {
+                    const int s = SourceChannel(c, cc);
+                    o[c] += (a[s] + (b[s] - a[s]) * frac) * gain;
+                }
+            }
+        }
+    }
+
+    double end = start + static_cast<double>(played) * step;
+    if (voice.loop && end >= n) end = std::fmod(end, n);
+    voice.position = played < frames ? n : end;
+    return played;
+}
+
+void AudioMixer::Clamp(std::span<float> block) {
+    for (float& v : block)
+        v = std::isnan(v) ? 0.0f : (v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v));
+}
+
+}  // namespace th

@@ -1,0 +1,106 @@
+#include "platform/audio/Mp3Decoder.h"
+
+#include <mpg123.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace th {
+
+namespace {
+
+struct HandleDeleter {
+    void operator()(mpg123_handle* h) const { mpg123_delete(h); }
+};
+using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+// Old library versions need one global initialisation; newer ones ignore it.
+bool LibraryReady() {
+    static std::once_flag once;
+    static int status = MPG123_ERR;
+    std::call_once(once, [] { status = mpg123_init(); });
+    return status == MPG123_OK;
+}
+
+// Float output at every rate the library knows, 16-bit as a fallback for builds without float.
+bool ChooseOutputFormats(mpg123_handle* h) {
+    if (mpg123_format_none(h) != MPG123_OK) return false;
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32 | MPG123_ENC_SIGNED_16);
+    return true;
+}
+
+void Append(DecodedAudio& out, const unsigned char* bytes, size_t size, int encoding) {
+    if (encoding == MPG123_ENC_FLOAT_32) {
+        const size_t n = size / sizeof(float);
+        const size_t at = out.samples.size();
+        out.samples.resize(at + n);
+        std::memcpy(out.samples.data() + at, bytes, n * sizeof(float));
+        for (size_t i = at; i < out.samples.size(); ++i) {
+            float& v = out.samples[i];
+            v = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+        }
+        return;
+    }
+    for (size_t i = 0; i + 1 < size; i += 2) {
+        std::int16_t v;
+        std::memcpy(&v, bytes + i, sizeof v);
+        out.samples.push_back(static_cast<float>(v) / 32768.0f);
+    }
+}
+
+}  // namespace
+
+bool Mp3Decoder::LooksLikeMp3(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "ID3", 3) == 0) return true;
+    return bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
+}
+
+DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return DecodedAudio::Failure("MP3 data is empty");
+    if (!LibraryReady()) return DecodedAudio::Failure("MP3 decoder library failed to start");
+    int err = MPG123_OK;
+    Handle h(mpg123_new(nullptr, &err));
+    if (!h) return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_plain_strerror(err));
+    mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    if (!ChooseOutputFormats(h.get()) || mpg123_open_feed(h.get()) != MPG123_OK)
+        return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_strerror(h.get()));
+    if (mpg123_feed(h.get(), bytes.data(), bytes.size()) != MPG123_OK)
+        return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_strerror(h.get()));
+    // The whole file is in: tell the parser no more is coming, so the last frame is decoded too.
+    mpg123_set_filesize(h.get(), static_cast<off_t>(bytes.size()));
+
+    DecodedAudio out;
+    int encoding = 0;
+    std::vector<unsigned char> buffer(64 * 1024);
+    for (;;) {
+        size_t done = 0;
+        const int rc = mpg123_read(h.get(), buffer.data(), buffer.size(), &done);
+        if (rc == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0;
+            mpg123_getformat(h.get(), &rate, &channels, &encoding);
+            // A stream that changes format part-way keeps what came before the change.
+            if (out.channels != 0 && (out.channels != channels || out.frequency != rate)) break;
+            out.channels = channels;
+            out.frequency = static_cast<int>(rate);
+            continue;
+        }
+        if (done > 0 && out.channels > 0) Append(out, buffer.data(), done, encoding);
+        if (rc == MPG123_OK) continue;
+        if (rc == MPG123_DONE || rc == MPG123_NEED_MORE) break;
+        if (out.samples.empty())
+            return DecodedAudio::Failure(std::string("MP3 decode failed: ") + mpg123_strerror(h.get()));
+        break;  // damage near the end: keep the audio decoded so far
+    }
+    if (out.channels <= 0 || out.samples.empty()) return DecodedAudio::Failure("no MPEG audio frames found");
+    out.samples.resize(out.samples.size() - out.samples.size() % static_cast<size_t>(out.channels));
+    return out;
+}
+
+}  // namespace th
