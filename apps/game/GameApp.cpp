@@ -3,6 +3,7 @@
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -32,6 +33,8 @@ int RunGame(const LaunchOptions& options) {
     Debug::Log("Tidy Haven starting (" + std::string(options.headless ? "headless" : "window") + ")");
     Application::SetTargetFrameRate(60);
     auto render = RenderLoop::Start(options);
+    // Sound goes to the device only when someone is there to hear it; headless runs record what played.
+    if (!options.headless) AudioSystem::UseSdlBackend();
     if (SceneManager::sceneCountInBuildSettings() > 0) {
         SceneManager::LoadScene(0);
     } else {
