@@ -22,6 +22,8 @@ PACKAGES=(
     fonts-quicksand
     libmpg123-dev
     lame  # tools/sounds only: encodes the synthesised sounds (the build never needs it)
+    libcurl4-openssl-dev
+    libssl-dev
 )
 
 missing=()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/async/Task.h"
+#include "platform/http/HttpRequest.h"
+#include "platform/http/HttpResponse.h"
+
+namespace th {
+
+// HTTP GET over libcurl, for catalogs and content bundles. Only plain http:// URLs are accepted
+// (the content server is ours; nothing else is fetched), redirects are not followed, and loopback
+// hosts never go through a proxy.
+class HttpClient {
+public:
+    // Runs the transfer on a worker thread; the task completes on the main thread (at the start of a
+    // frame) and never fails: transfer problems are in the response.
+    static Task<HttpResponse> GetAsync(HttpRequest request);
+    // The same transfer, blocking the calling thread (tools, worker threads).
+    static HttpResponse Get(const HttpRequest& request);
+    // True for a well-formed http:// URL with a host.
+    static bool IsAllowedUrl(std::string_view url);
+};
+
+}  // namespace th
