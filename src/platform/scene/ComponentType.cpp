@@ -1,0 +1,122 @@
+#include "platform/scene/ComponentType.h"
+
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneReadScope.h"
+
+namespace th {
+
+namespace {
+
+// "size.x: expected number, got string" -> field "size.x", message "expected number, got string".
+void SplitLocated(const std::string& located, std::string_view member, std::string& field,
+                  std::string& message) {
+    std::size_t colon = located.find(": ", member.size());
+    if (colon == std::string::npos) {
+        field = std::string(member);
+        message = located;
+        return;
+    }
+    field = located.substr(0, colon);
+    message = located.substr(colon + 2);
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+ComponentType::ComponentType(std::string name, std::type_index type, Factory factory, Cast cast,
+                             ConstCast constCast, InstanceTest isInstance, bool isTransform)
+    : name_(std::move(name)),
+      type_(type),
+      factory_(factory),
+      cast_(cast),
+      constCast_(constCast),
+      isInstance_(isInstance),
+      isTransform_(isTransform) {}
+
+Component* ComponentType::AddTo(GameObject* go) const {
+    if (isAbstract() || !go) return nullptr;
+    return factory_(go);
+}
+
+std::vector<const ComponentMember*> ComponentType::members() const {
+    std::vector<const ComponentMember*> all;
+    if (base_) all = base_->members();
+    for (const ComponentMember& member : own_)
+        all.push_back(&member);
+    return all;
+}
+
+const ComponentMember* ComponentType::FindMember(std::string_view name) const {
+    for (const ComponentType* type = this; type; type = type->base_) {
+        for (const ComponentMember& member : type->own_) {
+            if (member.name == name) return &member;
+        }
+    }
+    return nullptr;
+}
+
+void ComponentType::ReadFields(Component* component, const Json& fields, const Report& report) const {
+    if (!fields.is_object()) {
+        report(SceneErrorKind::WrongType, name_, std::string("expected object, got ") + fields.type_name());
+        return;
+    }
+    for (const auto& member : fields.items()) {
+        if (!FindMember(member.key()))
+            report(SceneErrorKind::UnknownField, name_ + "." + member.key(), "unknown field");
+    }
+    for (const ComponentMember* member : members()) {
+        auto found = fields.find(member->name);
+        if (found == fields.end()) continue;
+        JsonContext context;
+        context.rejectUnknownFields = true;
+        SceneReadScope::TakeKind();
+        bool ok = false;
+        {
+            JsonContext::Scope scope(context, member->name);
+            ok = member->read(member->owner->RecordOf(component), *found, context);
+        }
+        if (ok) continue;
+        std::string field;
+        std::string message;
+        SplitLocated(context.error(), member->name, field, message);
+        auto kind = SceneReadScope::TakeKind();
+        if (!kind)
+            kind = EndsWith(context.error(), ": unknown field") ? SceneErrorKind::UnknownField
+                                                                : SceneErrorKind::WrongType;
+        report(*kind, name_ + "." + field, message);
+    }
+}
+
+void ComponentType::WriteFields(const Component* component, Json& out, JsonContext& context) const {
+    out = Json::object();
+    for (const ComponentMember* member : members()) {
+        JsonContext::Scope scope(context, member->name);
+        Json& slot = out[member->name];
+        member->write(member->owner->RecordOf(component), slot, context);
+    }
+}
+
+void ComponentType::AddMember(ComponentMember member) {
+    member.owner = this;
+    own_.push_back(std::move(member));
+}
+
+void ComponentType::AddFields(const FieldTable& table) {
+    for (const FieldInfo& field : table.fields()) {
+        auto write = field.write;
+        auto read = field.read;
+        AddMember(ComponentMember{
+            std::string(field.name), this,
+            [write](const void* record, Json& out, JsonContext& context) { write(record, out, context); },
+            [read](void* record, const Json& in, JsonContext& context) {
+                return read(record, in, context);
+            }});
+    }
+}
+
+}  // namespace th
