@@ -56,6 +56,8 @@ void Finalize() {
             type->ResolveBase(it->second);
         }
     }
+    for (auto& type : s.types)
+        type->CollectMembers();
     for (auto& type : s.types) {
         std::unordered_set<std::string> seen;
         if (type->base()) {

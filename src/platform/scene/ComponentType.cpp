@@ -1,5 +1,6 @@
 #include "platform/scene/ComponentType.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -43,21 +44,25 @@ Component* ComponentType::AddTo(GameObject* go) const {
     return factory_(go);
 }
 
-std::vector<const ComponentMember*> ComponentType::members() const {
-    std::vector<const ComponentMember*> all;
-    if (base_) all = base_->members();
-    for (const ComponentMember& member : own_)
-        all.push_back(&member);
-    return all;
+void ComponentType::CollectMembers() {
+    all_.clear();
+    index_.clear();
+    std::vector<const ComponentType*> chain;
+    for (const ComponentType* type = this; type; type = type->base_) {
+        if (std::find(chain.begin(), chain.end(), type) != chain.end()) break;  // a base loop, reported
+        chain.push_back(type);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const ComponentMember& member : (*it)->own_) {
+            index_.emplace(member.name, all_.size());
+            all_.push_back(&member);
+        }
+    }
 }
 
 const ComponentMember* ComponentType::FindMember(std::string_view name) const {
-    for (const ComponentType* type = this; type; type = type->base_) {
-        for (const ComponentMember& member : type->own_) {
-            if (member.name == name) return &member;
-        }
-    }
-    return nullptr;
+    auto it = index_.find(name);
+    return it == index_.end() ? nullptr : all_[it->second];
 }
 
 void ComponentType::ReadFields(Component* component, const Json& fields, const Report& report) const {
@@ -65,29 +70,42 @@ void ComponentType::ReadFields(Component* component, const Json& fields, const R
         report(SceneErrorKind::WrongType, name_, std::string("expected object, got ") + fields.type_name());
         return;
     }
+    // Members are read in declaration order whatever order the file lists them in (a rectangle's
+    // anchors before its position); files give few of them, so sort what they give.
+    struct Given {
+        std::size_t index;
+        const Json* value;
+    };
+    std::vector<Given> given;
+    given.reserve(fields.size());
     for (const auto& member : fields.items()) {
-        if (!FindMember(member.key()))
+        auto it = index_.find(member.key());
+        if (it == index_.end()) {
             report(SceneErrorKind::UnknownField, name_ + "." + member.key(), "unknown field");
+        } else {
+            given.push_back({it->second, &member.value()});
+        }
     }
-    for (const ComponentMember* member : members()) {
-        auto found = fields.find(member->name);
-        if (found == fields.end()) continue;
+    std::sort(given.begin(), given.end(), [](const Given& a, const Given& b) { return a.index < b.index; });
+    for (const Given& entry : given) {
+        const ComponentMember* member = all_[entry.index];
         JsonContext context;
         context.rejectUnknownFields = true;
         SceneReadScope::TakeKind();
         bool ok = false;
         {
             JsonContext::Scope scope(context, member->name);
-            ok = member->read(member->owner->RecordOf(component), *found, context);
+            ok = member->read(member->owner->RecordOf(component), *entry.value, context);
         }
         if (ok) continue;
         std::string field;
         std::string message;
         SplitLocated(context.error(), member->name, field, message);
         auto kind = SceneReadScope::TakeKind();
-        if (!kind)
+        if (!kind) {
             kind = EndsWith(context.error(), ": unknown field") ? SceneErrorKind::UnknownField
                                                                 : SceneErrorKind::WrongType;
+        }
         report(*kind, name_ + "." + field, message);
     }
 }

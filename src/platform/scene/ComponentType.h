@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/ComponentMember.h"
@@ -46,7 +47,7 @@ public:
     const void* RecordOf(const Component* component) const { return constCast_(component); }
 
     // Every member, base members first.
-    std::vector<const ComponentMember*> members() const;
+    const std::vector<const ComponentMember*>& members() const { return all_; }
     const ComponentMember* FindMember(std::string_view name) const;
 
     // Reads the members `fields` (an object) names, in member order, every one it can; each failure
@@ -62,6 +63,8 @@ public:
     std::type_index baseType() const { return baseType_; }
     void SetAbstract() { abstract_ = true; }
     void ResolveBase(const ComponentType* base) { base_ = base; }
+    // Gathers the members of the whole chain (after every base is resolved).
+    void CollectMembers();
     const std::vector<ComponentMember>& ownMembers() const { return own_; }
 
 private:
@@ -76,6 +79,8 @@ private:
     std::type_index baseType_ = typeid(void);
     const ComponentType* base_ = nullptr;
     std::vector<ComponentMember> own_;
+    std::vector<const ComponentMember*> all_;
+    std::unordered_map<std::string_view, std::size_t> index_;  // position in all_ by name (first wins)
 };
 
 }  // namespace th

@@ -29,8 +29,18 @@ constexpr std::size_t kMaxPrefabNesting = 32;
 constexpr std::string_view kSettingKeys[] = {"name",          "active", "layer",      "tag",     "transform",
                                              "rectTransform", "model",  "components", "children"};
 
+// Positions in kSettingKeys.
+enum class Setting { Name, Active, Layer, Tag, Transform, RectTransform, Model, Components, Children };
+
+int SettingIndex(std::string_view key) {
+    for (std::size_t i = 0; i < std::size(kSettingKeys); ++i) {
+        if (kSettingKeys[i] == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool IsSettingKey(std::string_view key) {
-    return std::find(std::begin(kSettingKeys), std::end(kSettingKeys), key) != std::end(kSettingKeys);
+    return SettingIndex(key) >= 0;
 }
 
 std::string JoinPath(const std::string& parent, std::string_view name) {
@@ -124,6 +134,11 @@ void SceneLoader::Error(SceneErrorKind kind, const Scope& scope, std::string obj
         SceneError{kind, scope.file, std::move(objectPath), std::move(field), std::move(message)});
 }
 
+void SceneLoader::Error(SceneErrorKind kind, const Scope& scope, const GameObject* go, std::string field,
+                        std::string message) {
+    Error(kind, scope, PathOf(go), std::move(field), std::move(message));
+}
+
 std::string SceneLoader::PathOf(const GameObject* go) const {
     if (!go) return {};
     std::string path = go->name();
@@ -206,7 +221,7 @@ GameObject* SceneLoader::BuildPrefabRoot(const PrefabDocument& document, std::st
         if (member.key() != "root")
             Error(SceneErrorKind::UnknownField, *inner, "", member.key(), "unknown prefab key");
     }
-    prefabStack_.emplace_back(key);
+    prefabStack_.push_back(OpenPrefab{std::string(key), document.file});
     GameObject* go = BuildObject(*root, parent, *inner, depth + 1);
     prefabStack_.pop_back();
     return go;
@@ -218,16 +233,16 @@ GameObject* SceneLoader::BuildObject(const Json& spec, Transform* parent, Scope&
               std::string("expected an object, got ") + spec.type_name());
         return nullptr;
     }
-    std::string path = PathUnder(parent, spec, "GameObject");
+    auto path = [&] { return PathUnder(parent, spec, "GameObject"); };
     if (depth > kMaxDepth) {
-        Error(SceneErrorKind::Format, scope, path, "", "objects nested too deeply");
+        Error(SceneErrorKind::Format, scope, path(), "", "objects nested too deeply");
         return nullptr;
     }
     if (spec.contains("prefab")) return BuildInstance(spec, parent, scope, depth);
     for (const auto& member : spec.items()) {
         const std::string& key = member.key();
         if (key == "id" || IsSettingKey(key)) continue;
-        Error(SceneErrorKind::UnknownField, scope, path, key,
+        Error(SceneErrorKind::UnknownField, scope, path(), key,
               key == "overrides" ? "overrides only go with a prefab" : "unknown object key");
     }
     auto name = spec.find("name");
@@ -238,7 +253,7 @@ GameObject* SceneLoader::BuildObject(const Json& spec, Transform* parent, Scope&
         }  // a wrong type is reported with the other settings
     }
     GameObject* go = Created(GameObject::Create(objectName, parent), parent);
-    RegisterId(scope, spec, go, nullptr, nullptr, path);
+    RegisterId(scope, spec, go, nullptr, nullptr);
     ApplySettings(go, spec, scope, depth, true);
     return go;
 }
@@ -246,39 +261,44 @@ GameObject* SceneLoader::BuildObject(const Json& spec, Transform* parent, Scope&
 GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scope& scope, int depth) {
     const Json& keyValue = *spec.find("prefab");
     // Until the prefab is built, an unnamed instance is known by its key.
-    std::string path =
-        PathUnder(parent, spec, keyValue.is_string() ? "<" + keyValue.get<std::string>() + ">" : "<prefab>");
+    auto path = [&] {
+        return PathUnder(parent, spec,
+                         keyValue.is_string() ? "<" + keyValue.get<std::string>() + ">" : "<prefab>");
+    };
     if (!keyValue.is_string()) {
-        Error(SceneErrorKind::WrongType, scope, path, "prefab",
+        Error(SceneErrorKind::WrongType, scope, path(), "prefab",
               std::string("expected a prefab key, got ") + keyValue.type_name());
         return nullptr;
     }
     for (const auto& member : spec.items()) {
         const std::string& key = member.key();
         if (key == "prefab" || key == "id" || key == "overrides" || IsSettingKey(key)) continue;
-        Error(SceneErrorKind::UnknownField, scope, path, key, "unknown prefab instance key");
+        Error(SceneErrorKind::UnknownField, scope, path(), key, "unknown prefab instance key");
     }
     const std::string& key = keyValue.get_ref<const std::string&>();
-    if (std::find(prefabStack_.begin(), prefabStack_.end(), key) != prefabStack_.end()) {
-        std::string cycle;
-        auto first = std::find(prefabStack_.begin(), prefabStack_.end(), key);
-        for (auto it = first; it != prefabStack_.end(); ++it)
-            cycle += *it + " -> ";
-        Error(SceneErrorKind::CyclicPrefab, scope, path, "prefab", "prefab cycle: " + cycle + key);
-        return nullptr;
-    }
     if (prefabStack_.size() >= kMaxPrefabNesting) {
-        Error(SceneErrorKind::Format, scope, path, "prefab", "prefabs nested too deeply");
+        Error(SceneErrorKind::Format, scope, path(), "prefab", "prefabs nested too deeply");
         return nullptr;
     }
     SceneError error;
     auto document = PrefabLibrary::Load(key, error);
     if (!document) {
         if (error.file.empty()) {
-            Error(error.kind, scope, path, "prefab", error.message);
+            Error(error.kind, scope, path(), "prefab", error.message);
         } else {
             errors_.push_back(std::move(error));
         }
+        return nullptr;
+    }
+    // The same prefab further up, by key or by file (two keys can name one file).
+    auto open = std::find_if(prefabStack_.begin(), prefabStack_.end(), [&](const OpenPrefab& p) {
+        return p.key == key || (!p.file.empty() && p.file == document->file);
+    });
+    if (open != prefabStack_.end()) {
+        std::string cycle;
+        for (auto it = open; it != prefabStack_.end(); ++it)
+            cycle += it->key + " -> ";
+        Error(SceneErrorKind::CyclicPrefab, scope, path(), "prefab", "prefab cycle: " + cycle + key);
         return nullptr;
     }
     documents_.push_back(document);
@@ -286,7 +306,7 @@ GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scop
     GameObject* root = BuildPrefabRoot(*document, key, parent, inner, depth);
     if (!root) return nullptr;
     info_[root].prefab = key;
-    RegisterId(scope, spec, root, nullptr, inner, path);
+    RegisterId(scope, spec, root, nullptr, inner);
     ApplySettings(root, spec, scope, depth, false);
     auto overrides = spec.find("overrides");
     if (overrides != spec.end()) ApplyOverrides(root, *overrides, *inner, scope, key, depth);
@@ -294,52 +314,56 @@ GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scop
 }
 
 void SceneLoader::RegisterId(Scope& scope, const Json& spec, GameObject* go, Component* component,
-                             Scope* nested, const std::string& objectPath) {
+                             Scope* nested) {
     auto id = spec.find("id");
     if (id == spec.end()) return;
     if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
-        Error(SceneErrorKind::WrongType, scope, objectPath, "id", "expected a non-empty string");
+        Error(SceneErrorKind::WrongType, scope, go, "id", "expected a non-empty string");
         return;
     }
     const std::string& text = id->get_ref<const std::string&>();
     if (text.find('/') != std::string::npos) {
-        Error(SceneErrorKind::WrongType, scope, objectPath, "id", "an id cannot contain '/': '" + text + "'");
+        Error(SceneErrorKind::WrongType, scope, go, "id", "an id cannot contain '/': '" + text + "'");
         return;
     }
     if (!scope.ids.emplace(text, Scope::Entry{go, component, nested}).second) {
-        Error(SceneErrorKind::DuplicateId, scope, objectPath, "id",
-              "id '" + text + "' is used twice in the file");
+        Error(SceneErrorKind::DuplicateId, scope, go, "id", "id '" + text + "' is used twice in the file");
         return;
     }
     if (!component) info_[go].id = text;
 }
 
 void SceneLoader::ApplySettings(GameObject* go, const Json& spec, Scope& scope, int depth, bool fresh) {
-    std::string path = PathOf(go);
     auto wrongType = [&](const char* field, const char* expected, const Json& value) {
-        Error(SceneErrorKind::WrongType, scope, path, field,
+        Error(SceneErrorKind::WrongType, scope, go, field,
               std::string("expected ") + expected + ", got " + value.type_name());
     };
-    if (auto name = spec.find("name"); name != spec.end()) {
+    // One pass over the keys (a file has thousands of objects; looking each setting up is slower).
+    const Json* found[std::size(kSettingKeys)] = {};
+    for (const auto& member : spec.items()) {
+        int setting = SettingIndex(member.key());
+        if (setting >= 0) found[setting] = &member.value();
+    }
+    auto at = [&](Setting setting) { return found[static_cast<int>(setting)]; };
+    if (const Json* name = at(Setting::Name)) {
         if (name->is_string()) {
             go->SetName(name->get<std::string>());
-            path = PathOf(go);
         } else {
             wrongType("name", "string", *name);
         }
     }
-    if (auto active = spec.find("active"); active != spec.end()) {
+    if (const Json* active = at(Setting::Active)) {
         if (active->is_boolean()) {
             go->SetActive(active->get<bool>());
         } else {
             wrongType("active", "boolean", *active);
         }
     }
-    if (auto layer = spec.find("layer"); layer != spec.end()) {
+    if (const Json* layer = at(Setting::Layer)) {
         if (layer->is_string()) {
             int number = LayerMask::NameToLayer(layer->get_ref<const std::string&>());
             if (number < 0) {
-                Error(SceneErrorKind::WrongType, scope, path, "layer",
+                Error(SceneErrorKind::WrongType, scope, go, "layer",
                       "unknown layer '" + layer->get<std::string>() + "'");
             } else {
                 go->SetLayer(number);
@@ -351,7 +375,7 @@ void SceneLoader::ApplySettings(GameObject* go, const Json& spec, Scope& scope, 
             wrongType("layer", "a layer name or a number 0..31", *layer);
         }
     }
-    if (auto tag = spec.find("tag"); tag != spec.end()) {
+    if (const Json* tag = at(Setting::Tag)) {
         if (tag->is_string()) {
             go->SetTag(tag->get<std::string>());
         } else {
@@ -360,26 +384,25 @@ void SceneLoader::ApplySettings(GameObject* go, const Json& spec, Scope& scope, 
     }
     // A new object takes its rectangle before anything can point at its plain transform; an existing
     // one (a prefab's object) keeps the transform it was built with.
-    auto rect = spec.find("rectTransform");
+    const Json* rect = at(Setting::RectTransform);
     auto* rectTransform = dynamic_cast<RectTransform*>(go->transform());
-    if (rect != spec.end() && !rectTransform) {
+    if (rect && !rectTransform) {
         if (fresh) {
             rectTransform = RectTransform::Require(go);
         } else {
-            Error(SceneErrorKind::WrongType, scope, path, "rectTransform",
+            Error(SceneErrorKind::WrongType, scope, go, "rectTransform",
                   "'" + go->name() + "' was built with a plain transform");
         }
     }
-    if (auto transform = spec.find("transform"); transform != spec.end()) {
+    if (const Json* transform = at(Setting::Transform)) {
         Queue(go->transform(), ComponentRegistry::TypeOf(go->transform()), *transform, scope);
     }
-    if (rect != spec.end() && rectTransform) {
+    if (rect && rectTransform) {
         Queue(rectTransform, ComponentRegistry::Find(typeid(RectTransform)), *rect, scope);
     }
-    if (auto model = spec.find("model"); model != spec.end()) ApplyModel(go, *model, scope);
-    if (auto components = spec.find("components"); components != spec.end())
-        AddComponents(go, *components, scope);
-    if (auto children = spec.find("children"); children != spec.end()) {
+    if (const Json* model = at(Setting::Model)) ApplyModel(go, *model, scope);
+    if (const Json* components = at(Setting::Components)) AddComponents(go, *components, scope);
+    if (const Json* children = at(Setting::Children)) {
         if (!children->is_array()) {
             wrongType("children", "array", *children);
         } else {
@@ -400,7 +423,7 @@ void SceneLoader::ApplyModel(GameObject* go, const Json& value, Scope& scope) {
         if (!ok) {
             std::string message = context.error();
             if (message.rfind("(root): ", 0) == 0) message.erase(0, 8);
-            Error(kind.value_or(SceneErrorKind::WrongType), scope, PathOf(go), "model", message);
+            Error(kind.value_or(SceneErrorKind::WrongType), scope, go, "model", message);
             return;
         }
     }
@@ -418,9 +441,8 @@ void SceneLoader::ApplyModel(GameObject* go, const Json& value, Scope& scope) {
 }
 
 void SceneLoader::AddComponents(GameObject* go, const Json& list, Scope& scope) {
-    std::string path = PathOf(go);
     if (!list.is_array()) {
-        Error(SceneErrorKind::WrongType, scope, path, "components",
+        Error(SceneErrorKind::WrongType, scope, go, "components",
               std::string("expected array, got ") + list.type_name());
         return;
     }
@@ -440,38 +462,37 @@ void SceneLoader::AddComponents(GameObject* go, const Json& list, Scope& scope) 
             }
         }
         if (!shaped || !fields) {
-            Error(SceneErrorKind::WrongType, scope, path, where,
+            Error(SceneErrorKind::WrongType, scope, go, where,
                   "expected {\"<component type>\": {<fields>}} with an optional \"id\"");
             continue;
         }
         const ComponentType* type = ComponentRegistry::Find(name);
         if (!type) {
-            Error(SceneErrorKind::UnknownComponent, scope, path, where,
+            Error(SceneErrorKind::UnknownComponent, scope, go, where,
                   "unknown component type '" + name + "'");
             continue;
         }
         if (type->isTransform()) {
-            Error(SceneErrorKind::UnknownComponent, scope, path, where,
+            Error(SceneErrorKind::UnknownComponent, scope, go, where,
                   "'" + name + "' is set with the object's \"transform\" or \"rectTransform\"");
             continue;
         }
         if (type->isAbstract()) {
-            Error(SceneErrorKind::UnknownComponent, scope, path, where,
+            Error(SceneErrorKind::UnknownComponent, scope, go, where,
                   "'" + name + "' is a base type; files add one of the types derived from it");
             continue;
         }
         Component* component = type->AddTo(go);
         if (!component) continue;
-        RegisterId(scope, spec, go, component, nullptr, path);
+        RegisterId(scope, spec, go, component, nullptr);
         Queue(component, type, *fields, scope);
     }
 }
 
 void SceneLoader::ApplyOverrides(GameObject* root, const Json& overrides, Scope& inner, Scope& outer,
                                  const std::string& key, int depth) {
-    std::string path = PathOf(root);
     if (!overrides.is_object()) {
-        Error(SceneErrorKind::WrongType, outer, path, "overrides",
+        Error(SceneErrorKind::WrongType, outer, root, "overrides",
               std::string("expected object, got ") + overrides.type_name());
         return;
     }
@@ -482,19 +503,19 @@ void SceneLoader::ApplyOverrides(GameObject* root, const Json& overrides, Scope&
             RefTarget found;
             std::string error;
             if (!inner.Find(target, found, error)) {
-                Error(SceneErrorKind::DanglingReference, outer, path, "overrides." + target,
+                Error(SceneErrorKind::DanglingReference, outer, root, "overrides." + target,
                       "prefab '" + key + "' has " + error);
                 continue;
             }
             if (found.component) {
-                Error(SceneErrorKind::DanglingReference, outer, path, "overrides." + target,
+                Error(SceneErrorKind::DanglingReference, outer, root, "overrides." + target,
                       "'" + target + "' is a component; overrides address objects");
                 continue;
             }
             go = found.object;
         }
         if (!member.value().is_object()) {
-            Error(SceneErrorKind::WrongType, outer, PathOf(go), "overrides." + target,
+            Error(SceneErrorKind::WrongType, outer, go, "overrides." + target,
                   std::string("expected object, got ") + member.value().type_name());
             continue;
         }
@@ -504,7 +525,6 @@ void SceneLoader::ApplyOverrides(GameObject* root, const Json& overrides, Scope&
 
 void SceneLoader::ApplyOverride(GameObject* target, const Json& body, Scope& outer, int depth) {
     ApplySettings(target, body, outer, depth, false);
-    std::string path = PathOf(target);
     for (const auto& member : body.items()) {
         const std::string& key = member.key();
         if (IsSettingKey(key)) continue;
@@ -513,7 +533,7 @@ void SceneLoader::ApplyOverride(GameObject* target, const Json& body, Scope& out
         const ComponentType* type = nullptr;
         if (SplitIndexedType(key, typeName, index)) type = ComponentRegistry::Find(typeName);
         if (!type) {
-            Error(SceneErrorKind::UnknownComponent, outer, path, key,
+            Error(SceneErrorKind::UnknownComponent, outer, target, key,
                   "neither an object setting nor a registered component type");
             continue;
         }
@@ -527,7 +547,7 @@ void SceneLoader::ApplyOverride(GameObject* target, const Json& body, Scope& out
             }
         }
         if (!component) {
-            Error(SceneErrorKind::DanglingReference, outer, path, key,
+            Error(SceneErrorKind::DanglingReference, outer, target, key,
                   "'" + target->name() + "' has no " + key + " to override");
             continue;
         }

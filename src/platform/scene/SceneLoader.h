@@ -78,8 +78,7 @@ private:
     void ApplyModel(GameObject* go, const Json& value, Scope& scope);
     void Queue(Component* component, const ComponentType* type, const Json& fields, Scope& scope);
     void ReadPendingFields();
-    void RegisterId(Scope& scope, const Json& spec, GameObject* go, Component* component, Scope* nested,
-                    const std::string& objectPath);
+    void RegisterId(Scope& scope, const Json& spec, GameObject* go, Component* component, Scope* nested);
     GameObject* Created(GameObject* go, Transform* parent);
 
     std::string PathOf(const GameObject* go) const;
@@ -87,13 +86,21 @@ private:
     std::string PathUnder(const Transform* parent, const Json& spec, std::string_view fallback) const;
     void Error(SceneErrorKind kind, const Scope& scope, std::string objectPath, std::string field,
                std::string message);
+    // The same, placed at an object (its path is only worked out for an error).
+    void Error(SceneErrorKind kind, const Scope& scope, const GameObject* go, std::string field,
+               std::string message);
     Scope& NewScope(std::string file);
 
     Transform* topParent_ = nullptr;
     std::vector<std::shared_ptr<ObjectHandle>> roots_;
     std::deque<std::unique_ptr<Scope>> scopes_;
     std::vector<Pending> pending_;
-    std::vector<std::string> prefabStack_;
+    // The prefabs being built, outermost first.
+    struct OpenPrefab {
+        std::string key;
+        std::string file;
+    };
+    std::vector<OpenPrefab> prefabStack_;
     std::vector<std::shared_ptr<const PrefabDocument>> documents_;
     std::unordered_map<const GameObject*, ObjectInfo> info_;
     std::vector<SceneError> errors_;
