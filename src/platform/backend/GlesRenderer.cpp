@@ -15,6 +15,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/RenderMath.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
@@ -158,7 +160,8 @@ struct GlesRenderer::GpuTarget {
 struct GlesRenderer::DrawItem {
     Renderer* renderer = nullptr;
     Material* material = nullptr;
-    const Mesh* mesh = nullptr;  // null for sprites
+    const Mesh* mesh = nullptr;  // null for sprites and particles
+    const ParticleSystemRenderer* particles = nullptr;
     int subMesh = 0;
     Matrix4x4 model;
     float depth = 0.0f;  // along the camera's view
@@ -353,6 +356,8 @@ void GlesRenderer::RenderFrame() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     ui_->DrawOverlays(screen.width(), screen.height());
+    DrawCanvasParticles(nullptr, Matrix4x4::Ortho(0, static_cast<float>(screen.width()), 0,
+                                                  static_cast<float>(screen.height()), -10000.0f, 10000.0f));
     screen.Resolve();
     screen.drawn = true;
 }
@@ -400,9 +405,14 @@ void GlesRenderer::DrawCamera(Camera& camera, GlTarget& target) {
         if (!r->isActiveAndEnabled()) continue;
         if ((camera.cullingMask & (1u << (r->gameObject()->layer() & 31))) == 0) continue;
         const Mesh* mesh = nullptr;
+        const ParticleSystemRenderer* particles = nullptr;
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             mesh = mr->mesh();
             if (!mesh || mesh->indices.empty()) continue;
+        } else if (auto* pr = dynamic_cast<ParticleSystemRenderer*>(r)) {
+            // Particles under a canvas are drawn with that canvas (DrawCanvasParticles).
+            if (!DrawsParticles(*pr) || CanvasOfParticles(*pr)) continue;
+            particles = pr;
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r); !sr || !sr->sprite) {
             continue;
         }
@@ -410,6 +420,7 @@ void GlesRenderer::DrawCamera(Camera& camera, GlTarget& target) {
         DrawItem base;
         base.renderer = r;
         base.mesh = mesh;
+        base.particles = particles;
         base.model = r->transform()->localToWorldMatrix();
         base.depth = -view.MultiplyPoint3x4(r->bounds().center).z;
         base.order = r->sortingOrder;
@@ -448,6 +459,7 @@ void GlesRenderer::DrawCamera(Camera& camera, GlTarget& target) {
     DrawOutlines(outlines, viewProj, static_cast<float>(vw), static_cast<float>(vh));
     glDisable(GL_CULL_FACE);
     ui_->DrawForCamera(camera, viewProj);
+    DrawCanvasParticles(&camera, viewProj);
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -497,6 +509,12 @@ void GlesRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& camera,
 
     for (DrawItem& item : items) {
         const Material& m = *item.material;
+        if (item.particles) {
+            Transform* eye = camera.transform();
+            DrawParticles(*item.particles, m, viewProj, eye->right(), eye->up(), eye->forward(), true);
+            meshProgram_.Use();
+            continue;
+        }
         if (!item.mesh) {
             // A sprite: one tinted quad in the object's plane.
             auto* sr = static_cast<SpriteRenderer*>(item.renderer);
@@ -694,6 +712,104 @@ void GlesRenderer::DrawOutlines(const std::vector<DrawItem>& items, const Matrix
     glDepthFunc(GL_LEQUAL);
     glStencilMask(0xFF);
     glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+// --- particles ---------------------------------------------------------------------------------
+
+bool GlesRenderer::DrawsParticles(const ParticleSystemRenderer& r) {
+    // Only the first particle renderer of an object draws its system.
+    const ParticleSystem* ps = r.system();
+    return ps && ps->isActiveAndEnabled() && ps->particleCount() > 0 &&
+           r.gameObject()->GetComponent<ParticleSystemRenderer>() == &r;
+}
+
+Canvas* GlesRenderer::CanvasOfParticles(const ParticleSystemRenderer& r) {
+    // A switched-off canvas shows nothing of its own; its particles then draw with the scene.
+    Canvas* canvas = r.GetComponentInParent<Canvas>();
+    return canvas && canvas->isActiveAndEnabled() ? canvas->rootCanvas() : nullptr;
+}
+
+void GlesRenderer::DrawParticles(const ParticleSystemRenderer& r, const Material& m,
+                                 const Matrix4x4& viewProj, Vector3 right, Vector3 up, Vector3 forward,
+                                 bool depthTest) {
+    ParticleSystemRenderer::Picture pic = r.picture();
+    std::vector<ParticleSystemRenderer::Vertex> built;
+    r.BuildBillboards(right, up, forward, m.color, pic.uv, built);
+    if (built.empty()) return;
+    std::vector<QuadVertex> quads(built.size());
+    for (size_t i = 0; i < built.size(); ++i) {
+        const auto& v = built[i];
+        quads[i] = {v.x, v.y, v.z, v.u, v.v, v.r, v.g, v.b, v.a};
+    }
+    ApplyMaterialState(m, false);
+    // Colour blends as the material says; alpha accumulates coverage, as for the UI, so soft edges
+    // never punch holes into the alpha of read-back images.
+    if (m.blends())
+        glBlendFuncSeparate(ToGl(m.srcBlend()), ToGl(m.dstBlend()), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    quadProgram_.Use();
+    glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, viewProj.e);
+    glUniform1i(quadProgram_.Uniform("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(pic.texture.get()));
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex)), quads.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+// Particles of systems under canvases, over the canvases this pass has drawn: camera and world-space
+// canvases seen by `camera`, or the overlay canvases when it is null (`matrix` then maps pixels).
+// The game flies stars and coins over its HUD this way.
+void GlesRenderer::DrawCanvasParticles(const Camera* camera, const Matrix4x4& matrix) {
+    std::vector<Canvas*> roots = Canvas::RootCanvasesInDrawOrder();
+    struct Item {
+        const ParticleSystemRenderer* renderer;
+        size_t canvasOrder;
+    };
+    std::vector<Item> items;
+    for (Renderer* r : Renderer::allEnabled()) {
+        auto* pr = dynamic_cast<ParticleSystemRenderer*>(r);
+        if (!pr || !pr->isActiveAndEnabled() || !DrawsParticles(*pr)) continue;
+        Canvas* canvas = CanvasOfParticles(*pr);
+        if (!canvas) continue;
+        RenderMode mode = canvas->effectiveRenderMode();
+        if (!camera) {
+            if (mode != RenderMode::ScreenSpaceOverlay) continue;
+        } else {
+            if (mode == RenderMode::ScreenSpaceOverlay) continue;
+            if (mode == RenderMode::ScreenSpaceCamera && canvas->worldCamera.get() != camera) continue;
+            if ((camera->cullingMask & (1u << (pr->gameObject()->layer() & 31))) == 0) continue;
+        }
+        auto at = std::find(roots.begin(), roots.end(), canvas);
+        items.push_back({pr, static_cast<size_t>(at - roots.begin())});
+    }
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.canvasOrder != b.canvasOrder) return a.canvasOrder < b.canvasOrder;
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    });
+    Vector3 right = Vector3::right(), up = Vector3::up(), forward = Vector3::forward();
+    if (camera) {
+        right = camera->transform()->right();
+        up = camera->transform()->up();
+        forward = camera->transform()->forward();
+    }
+    for (const Item& item : items) {
+        const Material* m = item.renderer->sharedMaterial().get();
+        if (!m) continue;
+        DrawParticles(*item.renderer, *m, matrix, right, up, forward, camera != nullptr);
+    }
+    glDisable(GL_BLEND);
 }
 
 // --- overlays, reads and copies ------------------------------------------------------------------

@@ -8,14 +8,17 @@
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/GlTarget.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/RenderDevice.h"
 
 namespace th {
 
 class Camera;
+class Canvas;
 class Material;
 class Mesh;
 class Object;
+class ParticleSystemRenderer;
 class Renderer;
 class Texture2D;
 class UiRenderer;
@@ -23,8 +26,8 @@ struct ObjectHandle;
 
 // The OpenGL ES 3.0 renderer: every enabled camera by depth into its target (the screen is an
 // off-screen multisampled target, shown by Present), opaque queues front to back, contact shadows,
-// transparent queues back to front, outlines, then screen overlays (the UI). Needs a current context
-// for its whole life.
+// transparent queues (sprites and particles too) back to front, outlines, the camera's canvases and
+// their particles, then screen overlays (the UI) and theirs. Needs a current context for its whole life.
 class GlesRenderer : public RenderDevice {
 public:
     struct QuadVertex {
@@ -79,6 +82,11 @@ private:
     void DrawOutlines(const std::vector<DrawItem>& items, const Matrix4x4& viewProj, float vpWidth,
                       float vpHeight);
     void ApplyMaterialState(const Material& m, bool cull);
+    static bool DrawsParticles(const ParticleSystemRenderer& r);
+    static Canvas* CanvasOfParticles(const ParticleSystemRenderer& r);
+    void DrawParticles(const ParticleSystemRenderer& r, const Material& m, const Matrix4x4& viewProj,
+                       Vector3 right, Vector3 up, Vector3 forward, bool depthTest);
+    void DrawCanvasParticles(const Camera* camera, const Matrix4x4& matrix);
 
     GlProgram meshProgram_, outlineProgram_, flatProgram_, quadProgram_;
     GLuint quadVao_ = 0, quadVbo_ = 0;
