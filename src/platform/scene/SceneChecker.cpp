@@ -59,7 +59,8 @@ void AppendTree(const GameObject* go, const SceneLoader& loader, bool fields, in
     if (!go->activeSelf()) out += " inactive";
     std::string components;
     for (const auto& component : go->components()) {
-        std::string name = ComponentRegistry::NameOf(typeid(*component));
+        const Component& c = *component;
+        std::string name = ComponentRegistry::NameOf(typeid(c));
         if (name == "Transform") continue;
         if (!components.empty()) components += ", ";
         components += name;
