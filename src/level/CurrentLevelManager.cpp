@@ -1,0 +1,44 @@
+#include "level/CurrentLevelManager.h"
+
+#include "level/BaseFunitureRayCast.h"
+#include "level/CurrentLevelColliderManager.h"
+#include "level/CurrentLevelSaver.h"
+#include "level/LevelContext.h"
+#include "level/Raycaster.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace th {
+
+TH_COMPONENT(CurrentLevelManager, MoveSpeed, Collider, Saver);
+
+namespace {
+
+void ForgetInstanceOnReset() {
+    static const bool hooked = [] {
+        Engine::AddResetHook([] { CurrentLevelManager::Instance = nullptr; });
+        return true;
+    }();
+    (void)hooked;
+}
+
+}  // namespace
+
+void CurrentLevelManager::Awake() {
+    ForgetInstanceOnReset();
+    Instance = this;
+}
+
+void CurrentLevelManager::Start() {
+    if (!_raycaster) _raycaster = std::make_shared<Raycaster>();
+}
+
+void CurrentLevelManager::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+void CurrentLevelManager::FinishStep() {
+    if (_context) _context->FinishStep();
+}
+
+}  // namespace th

@@ -1,0 +1,9 @@
+#include "level/LevelContext.h"
+
+namespace th {
+
+void LevelContext::FinishStep() {
+    if (_curStatus) _curStatus->FinishStep();
+}
+
+}  // namespace th

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+namespace th {
+
+// Level code's way to the game-wide services it calls: the music controller's sound effects for
+// picking, placing and refusing a piece, and the tutorial's question whether a mask guide is waiting
+// for its click. The start-up wires them to the game's controllers; without wiring the sounds are
+// silent and no guide is shown.
+class LevelServices {
+public:
+    enum class Sound { Choose, PutDown, Wrong };
+
+    static void PlayChoose() { Play(Sound::Choose); }
+    static void PlayPutDown() { Play(Sound::PutDown); }
+    static void PlayWrong() { Play(Sound::Wrong); }
+    static void Play(Sound sound);
+    static bool isInMaskGuide();
+
+    static void SetSoundPlayer(std::function<void(Sound)> player);
+    static void SetMaskGuideQuery(std::function<bool()> query);
+};
+
+}  // namespace th

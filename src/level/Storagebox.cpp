@@ -1,0 +1,63 @@
+#include "level/Storagebox.h"
+
+#include "level/BaseFurniture.h"
+#include "level/BaseFurnitureAnnimation.h"
+#include "level/CurrentLevelColliderManager.h"
+#include "level/CurrentLevelManager.h"
+#include "level/ObjType.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/CurveTraits.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tweens.h"
+
+namespace th {
+
+TH_COMPONENT(Storagebox, StorageBoxCount, _objType, removePosion, removeTime, removeAnimationCurve)
+    .Base<BaseFunitureRayCast>();
+
+void Storagebox::Init(const StorageboxMessage& message) {
+    SMessage = message;
+    gameObject()->SetActive(!message.Finish);
+}
+
+void Storagebox::BeginDrag(const Ray& /*ray*/) {}
+
+void Storagebox::OnDrag(const Ray& /*ray*/) {}
+
+void Storagebox::EndDrag(bool /*hasMove*/) {
+    if (SMessage.FinishCount >= StorageBoxCount) Finish();
+}
+
+void Storagebox::Finish() {
+    gameObject()->SetActive(false);
+    SMessage.Finish = true;
+    if (CurrentLevelManager* level = CurrentLevelManager::Instance.get()) level->FinishStep();
+}
+
+void Storagebox::StorageFuniture(BaseFunitureRayCast* baseFunitureRayCast) {
+    if (!baseFunitureRayCast) return;
+    // No second drop while a piece flies in.
+    if (_objType) _objType->SetColloderState(false);
+    SMessage.FinishCount += 1;
+    baseFunitureRayCast->Message.FunitureState = FunitureState::FinishStorage;
+
+    Ptr<GameObject> piece = baseFunitureRayCast->gameObject();
+    Ptr<ObjType> surface = _objType;
+    Tweens::DelayedCall(
+        removeTime,
+        [piece, surface] {
+            if (piece) piece->SetActive(false);
+            if (surface) surface->SetColloderState(true);
+        },
+        true);
+    Transform* flying = baseFunitureRayCast->transform();
+    DOScale(flying, Vector3::zero(), removeTime).SetEase(removeAnimationCurve);
+    if (removePosion) DOMove(flying, removePosion->position(), removeTime).SetEase(removeAnimationCurve);
+
+    if (SMessage.FinishCount >= StorageBoxCount) Finish();
+}
+
+}  // namespace th
