@@ -8,6 +8,10 @@
 #include "level/LevelContext.h"
 #include "level/PendantRaycast.h"
 #include "level/Raycaster.h"
+#include "level/Storagebox.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
 #include "support/MathAsserts.h"
 
 namespace th::test {
@@ -268,6 +272,79 @@ TEST_F(DragTest, ARefusedSurfaceFallsBackToTheCurrentOne) {
     stool->OnDrag(Down({0, 1, 4}));
     EXPECT_EQ(stool->CurrentPutObj(), nullptr);
     EXPECT_TRUE(stool->IsVirtualFuniture());
+}
+
+TEST_F(DragTest, TheFloatingPieceAndWhatItCarriesTurnSeeThroughUntilTheyLand) {
+    auto shared = std::make_shared<Material>();
+    shared->SetName("Wood");
+    auto look = [&shared](BaseFunitureRayCast* piece) {
+        auto* renderer = piece->Animation()->Model->gameObject()->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(shared);
+        piece->Animation()->renderer.emplace_back(renderer);
+        return renderer;
+    };
+    BaseFunitureRayCast* cabinet = Piece("Cabinet", {1, 1, 1}, {0, 0, 0});
+    Stand(cabinet, floor);
+    BaseFunitureRayCast* vase = Piece("Vase", {0.2f, 0.2f, 0.2f}, {0.2f, 1, 0.2f});
+    Stand(vase, OwnTop(cabinet, {1, 1, 1}));
+    MeshRenderer* cabinetLook = look(cabinet);
+    MeshRenderer* vaseLook = look(vase);
+    cabinet->SetHighLight(true);  // the rim's own materials keep their settings
+    const int rimQueue = cabinet->GetComponent<Outline>()->fillMaterial()->renderQueue();
+
+    Press(cabinet, Down({0, 1, 0}));
+    for (MeshRenderer* r : {cabinetLook, vaseLook}) {
+        const Material& m = *r->sharedMaterials()[0];
+        EXPECT_EQ(m.renderQueue(), 4000);
+        EXPECT_EQ(m.GetFloat("_Mode"), 3.0f);
+        EXPECT_EQ(m.srcBlend(), BlendFactor::SrcAlpha);
+        EXPECT_TRUE(m.IsKeywordEnabled("_ALPHABLEND_ON"));
+        EXPECT_NE(&m, shared.get());  // pieces sharing a material do not fade together
+    }
+    EXPECT_EQ(shared->renderQueue(), RenderQueue::Geometry);
+    EXPECT_EQ(cabinet->GetComponent<Outline>()->fillMaterial()->renderQueue(), rimQueue);
+
+    cabinet->OnDrag(Down({3, 0, 3}));
+    for (MeshRenderer* r : {cabinetLook, vaseLook}) {
+        const Material& m = *r->sharedMaterials()[0];
+        EXPECT_EQ(m.renderQueue(), 2000);
+        EXPECT_EQ(m.dstBlend(), BlendFactor::Zero);
+        EXPECT_TRUE(m.IsKeywordEnabled("_ALPHATEST_ON"));
+    }
+    EXPECT_EQ(cabinetLook->sharedMaterials().size(), 3u);  // its own material and the rim's two
+    EXPECT_EQ(cabinet->GetComponent<Outline>()->fillMaterial()->renderQueue(), rimQueue);
+}
+
+TEST_F(DragTest, AReleaseOnAStorageBoxHandsThePieceToTheBox) {
+    int steps = 0;
+    level->_context = std::make_shared<LevelContext>();
+    level->_context->_curStatus = std::make_unique<CountingStep>(&steps);
+    GameObject* boxObject = GameObject::Create("StorageBox");
+    auto* box = boxObject->AddComponent<Storagebox>();
+    box->StorageBoxCount = 1;
+    ObjType* slot = Surface("BoxTop", Type::收纳箱子, {-3, 0.45f, -3}, {1, 0.1f, 1}, boxObject->transform());
+    box->_objType = slot;
+    GameObject* inside = GameObject::Create("Inside", boxObject->transform());
+    inside->transform()->SetPosition({-3, 0.2f, -3});
+    box->removePosion = inside->transform();
+
+    BaseFunitureRayCast* cup = Piece("Cup", kCube, {1, 0, 1});
+    Stand(cup, floor);
+    Press(cup, Down({1, 0, 1}));
+    cup->SetPutObj(slot);  // a level scene's own way onto a box (the ordinary landing never confirms one)
+    cup->OnConfirePos(slot);
+    cup->EndDrag(false);
+
+    EXPECT_EQ(cup->Message.FunitureState, FunitureState::FinishStorage);
+    EXPECT_EQ(box->SMessage.FinishCount, 1);
+    EXPECT_FALSE(slot->ColloderState());  // no second drop during the fly-in
+    EXPECT_TRUE(box->SMessage.Finish);    // it took all it takes
+    EXPECT_FALSE(boxObject->activeSelf());
+    EXPECT_EQ(steps, 1);
+    Frames(20);
+    EXPECT_FALSE(cup->gameObject()->activeSelf());
+    ExpectNear(cup->transform()->localScale(), Vector3::zero(), 1e-6f);
+    EXPECT_TRUE(slot->ColloderState());
 }
 
 TEST_F(DragTest, RulesAcceptTheirKindsAndEveryPieceAcceptsBoxesAndAttachSurfaces) {
