@@ -138,6 +138,10 @@ bool JsonTraits<std::shared_ptr<Material>>::Read(const Json& in, std::shared_ptr
 void JsonTraits<std::shared_ptr<Sprite>>::Write(Json& out, const std::shared_ptr<Sprite>& value,
                                                 JsonContext&) {
     detail::WriteAssetRef(out, value.get(), value ? value->name() : "");
+    // Procedural sprites are square at the size asked for; image sprites ignore the size.
+    if (!value || !out.is_object() || out["asset"].is_null() || !value->texture()) return;
+    int width = value->texture()->width();
+    if (width != kDefaultPixelSize && width >= 4 && width <= 2048) out["size"] = width;
 }
 
 bool JsonTraits<std::shared_ptr<Sprite>>::Read(const Json& in, std::shared_ptr<Sprite>& value,

@@ -49,7 +49,7 @@ TEST_F(SceneCheckerTest, TheFixtureFilesAreValidAndLeaveNothingBehind) {
     }
     EXPECT_EQ(summary,
               (std::vector<std::string>{"prefabs/UI/Badge.json prefab 2", "prefabs/lamp.json prefab 2",
-                                        "prefabs/table.json prefab 4", "scenes/Room.json scene 15"}));
+                                        "prefabs/table.json prefab 4", "scenes/Room.json scene 16"}));
 }
 
 TEST_F(SceneCheckerTest, TreeShowsPrefabsIdsLayersFlagsAndComponents) {

@@ -11,6 +11,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLibrary.h"
+#include "platform/render/Outline.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -57,11 +58,12 @@ TEST_F(SceneLoadTest, NestedPrefabsBuildTheExpectedTree) {
     std::vector<std::string> shapes;
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
         shapes.push_back(Shape(root));
-    EXPECT_EQ(shapes, (std::vector<std::string>{
-                          "Main Camera",
-                          "Room(Table1(Lamp(Bulb), Drawer), Table2(ReadingLamp(Bulb), Drawer, Vase), Piece)",
-                          "Canvas(Badge(Label))",
-                      }));
+    EXPECT_EQ(shapes,
+              (std::vector<std::string>{
+                  "Main Camera",
+                  "Room(Table1(Lamp(Bulb), Drawer), Table2(ReadingLamp(Bulb), Drawer(Sock), Vase), Piece)",
+                  "Canvas(Badge(Label))",
+              }));
     EXPECT_EQ(Get("Room")->layer(), LayerMask::NameToLayer("Room"));
     EXPECT_EQ(Get("Room/Table1")->layer(), LayerMask::NameToLayer("Funiture"));
     EXPECT_EQ(Get("Canvas/Badge")->layer(), 5);
@@ -82,6 +84,16 @@ TEST_F(SceneLoadTest, PrefabValuesAndOverridesLandOnTheRightObjects) {
     ExpectNear(Component<BoxCollider>("Room/Table1")->size, Vector3(1.2f, 0.8f, 0.8f));
     ExpectNear(Component<BoxCollider>("Room/Table2")->size, Vector3(2.0f, 0.8f, 0.8f));
     EXPECT_TRUE(Component<BoxCollider>("Room/Table2/Vase")->isTrigger);
+    // Components added by the instance, and an override of the second collider by index.
+    auto colliders = Get("Room/Table1")->GetComponents<BoxCollider>();
+    ASSERT_EQ(colliders.size(), 2u);
+    EXPECT_FALSE(colliders[0]->isTrigger);
+    EXPECT_TRUE(colliders[1]->isTrigger);
+    ExpectNear(colliders[1]->center, Vector3(0, 2, 0));
+    ExpectNear(colliders[0]->center, Vector3(0, 0.4f, 0));
+    EXPECT_FLOAT_EQ(Component<Outline>("Room/Table1")->outlineWidth(), 3.5f);
+    EXPECT_EQ(Component<Outline>("Room/Table1")->outlineMode(), Outline::Mode::OutlineVisible);
+    EXPECT_EQ(Get("Room/Table2")->GetComponent<Outline>(), nullptr);
 
     EXPECT_FLOAT_EQ(Component<Light>("Room/Table1/Lamp")->intensity, 1.5f);
     EXPECT_FLOAT_EQ(Component<Light>("Room/Table2/ReadingLamp")->intensity, 3.0f);
@@ -97,8 +109,11 @@ TEST_F(SceneLoadTest, PrefabValuesAndOverridesLandOnTheRightObjects) {
     // The model key gives the table its mesh and the model's materials.
     auto model = ModelLibrary::Get("table");
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(Component<MeshFilter>("Room/Table1")->sharedMesh, model->mesh);
-    EXPECT_EQ(Component<MeshRenderer>("Room/Table1")->sharedMaterials().size(), model->materialNames.size());
+    EXPECT_EQ(Component<MeshFilter>("Room/Table2")->sharedMesh, model->mesh);
+    EXPECT_EQ(Component<MeshRenderer>("Room/Table2")->sharedMaterials().size(), model->materialNames.size());
+    // Table1's outline adds its mask and fill materials while enabled.
+    EXPECT_EQ(Component<MeshRenderer>("Room/Table1")->sharedMaterials().size(),
+              model->materialNames.size() + 2);
 }
 
 TEST_F(SceneLoadTest, ReferencesResolveWithinAndAcrossPrefabInstances) {
@@ -187,13 +202,15 @@ TEST_F(SceneLifecycleTest, EveryLoadedObjectWakesBeforeAnyStartsAndInactiveOnesS
     resolver_->texts["scene:Probes"] = R"({"objects": [
         {"id": "a", "components": [{"LifecycleProbe": {"Label": "a", "Peer": {"ref": "c"}}}],
          "children": [{"components": [{"LifecycleProbe": {"Label": "b"}}]},
-                      {"active": false, "components": [{"LifecycleProbe": {"Label": "off"}}]}]},
+                      {"active": false, "components": [{"LifecycleProbe": {"Label": "off"}}]},
+                      {"components": [{"LifecycleProbe": {"Label": "idle", "enabled": false}}]}]},
         {"id": "c", "components": [{"LifecycleProbe": {"Label": "c", "Peer": {"ref": "a"}}}]}]})";
     ASSERT_TRUE(LoadScene("Probes"));
     // Fields and references are in place by Awake; Awake and OnEnable go object by object, parents
-    // first, and Start only once every object of the scene is awake.
+    // first, and Start only once every object of the scene is awake. A disabled probe wakes but is not
+    // enabled; one on an inactive object sleeps.
     EXPECT_EQ(LifecycleProbe::log(),
-              (std::vector<std::string>{"Awake a peer=c", "OnEnable a", "Awake b", "OnEnable b",
+              (std::vector<std::string>{"Awake a peer=c", "OnEnable a", "Awake b", "OnEnable b", "Awake idle",
                                         "Awake c peer=a", "OnEnable c", "Start a", "Start b", "Start c"}));
 }
 
