@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::size_t kMaxUrlLength = 4096;
 
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct Transfer {
     const HttpRequest* request = nullptr;
     HttpResponse* response = nullptr;
@@ -57,6 +52,11 @@ struct CurlDeleter {
 
 }  // namespace
 
+void HttpClient::GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 bool HttpClient::IsAllowedUrl(std::string_view url) {
     constexpr std::string_view scheme = "http://";
     if (url.size() <= scheme.size() || url.size() > kMaxUrlLength) return false;
@@ -78,7 +78,7 @@ HttpResponse HttpClient::Get(const HttpRequest& request) {
         response.error = "refused URL '" + request.url + "': only http:// URLs are fetched";
         return response;
     }
-    EnsureCurl();
+    GlobalInit();
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle) {
         response.error = "could not start a transfer for " + request.url;

@@ -20,6 +20,9 @@ public:
     static HttpResponse Get(const HttpRequest& request);
     // True for a well-formed http:// URL with a host.
     static bool IsAllowedUrl(std::string_view url);
+    // Sets libcurl (and its TLS library) up once, from any thread. The worker pool calls it before
+    // starting its threads, so at exit the threads are joined before that library is torn down.
+    static void GlobalInit();
 };
 
 }  // namespace th

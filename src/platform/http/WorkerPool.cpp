@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http/HttpClient.h"
+
 namespace th {
 
 namespace {
@@ -19,6 +21,7 @@ std::atomic<bool> g_shuttingDown{false};
 class Pool {
 public:
     Pool() {
+        HttpClient::GlobalInit();
         for (int i = 0; i < kThreads; ++i)
             threads_.emplace_back([this] { Loop(); });
     }

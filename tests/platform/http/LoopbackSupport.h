@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,7 +11,6 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
-#include "platform/storage/File.h"
 
 namespace th::test {
 
@@ -43,11 +43,13 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string operator/(const std::string& child) const { return (path_ / child).string(); }
-    // Writes a file below the folder, creating its folders.
+    // Writes a file below the folder, creating its folders (plainly: fixtures need no crash safety).
     void Put(const std::string& relative, const std::string& content) const {
         std::filesystem::path file = path_ / relative;
-        if (!File::CreateDirectories(file.parent_path()) || !File::WriteAllText(file, content))
-            throw std::runtime_error("cannot write " + file.string());
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << content;
+        if (!out) throw std::runtime_error("cannot write " + file.string());
     }
 
 private:

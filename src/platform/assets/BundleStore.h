@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/assets/AssetSettings.h"
+#include "platform/assets/CatalogBundle.h"
+#include "platform/assets/LoadedBundle.h"
+#include "platform/async/Task.h"
+#include "platform/http/HttpProgress.h"
+
+namespace th {
+
+// Gets bundles for the asset system: shipped ones from the app's content folder, remote ones from
+// the download cache or, when not cached, from the content server. Every bundle is checked against
+// the catalog's size and SHA-256 before anything reads it; a mismatch is reported and the bytes are
+// dropped (a corrupt cache file is deleted and fetched again). The same bundle is never read or
+// downloaded twice at once. Tasks fail with AssetException.
+class BundleStore {
+public:
+    // The bundle in memory, shared while any asset holds it.
+    Task<std::shared_ptr<const LoadedBundle>> Acquire(CatalogBundle info, AssetSettings settings);
+    // A remote bundle in the cache, downloaded when it is not there yet.
+    Task<void> EnsureCached(CatalogBundle info, AssetSettings settings);
+    // Live counters of a download in flight (by bundle hash), or null.
+    std::shared_ptr<HttpProgress> DownloadProgress(const std::string& hash) const;
+    int loadedCount() const;
+    void Reset();
+
+    // True when the bytes have the catalog's size and hash; otherwise `why` says what differs.
+    static bool Verify(const CatalogBundle& info, std::span<const std::uint8_t> bytes, std::string& why);
+
+private:
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    struct InFlight {
+        Task<Bytes> task;
+        std::shared_ptr<HttpProgress> progress;
+    };
+
+    Task<std::shared_ptr<const LoadedBundle>> Load(CatalogBundle info, AssetSettings settings);
+    Task<Bytes> Download(CatalogBundle info, AssetSettings settings);
+    static Task<Bytes> RunDownload(CatalogBundle info, AssetSettings settings,
+                                   std::shared_ptr<HttpProgress> progress);
+
+    std::map<std::string, std::weak_ptr<const LoadedBundle>> loaded_;
+    std::map<std::string, Task<std::shared_ptr<const LoadedBundle>>> loading_;
+    std::map<std::string, InFlight> downloads_;
+};
+
+}  // namespace th

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace th {
+
+// A text or data file of the catalog, loaded as it is.
+struct TextAsset {
+    std::string text;
+};
+
+}  // namespace th
