@@ -192,7 +192,7 @@ GameObject* SceneLoader::BuildPrefab(std::string_view key, Transform* parent) {
     }
     documents_.push_back(document);
     Scope* inner = nullptr;
-    GameObject* root = BuildPrefabRoot(*document, key, parent, inner, 0);
+    GameObject* root = BuildPrefabRoot(document->json, document->file, key, parent, inner, 0);
     ReadPendingFields();
     return root;
 }
@@ -200,18 +200,15 @@ GameObject* SceneLoader::BuildPrefab(std::string_view key, Transform* parent) {
 GameObject* SceneLoader::BuildPrefabDocument(const Json& document, const std::string& file,
                                              std::string_view key, Transform* parent) {
     topParent_ = parent;
-    auto copy = std::make_shared<PrefabDocument>(PrefabDocument{document, file});
-    documents_.push_back(copy);
     Scope* inner = nullptr;
-    GameObject* root = BuildPrefabRoot(*copy, key, parent, inner, 0);
+    GameObject* root = BuildPrefabRoot(document, file, key, parent, inner, 0);
     ReadPendingFields();
     return root;
 }
 
-GameObject* SceneLoader::BuildPrefabRoot(const PrefabDocument& document, std::string_view key,
+GameObject* SceneLoader::BuildPrefabRoot(const Json& json, const std::string& file, std::string_view key,
                                          Transform* parent, Scope*& inner, int depth) {
-    inner = &NewScope(document.file);
-    const Json& json = document.json;
+    inner = &NewScope(file);
     auto root = json.is_object() ? json.find("root") : json.end();
     if (!json.is_object() || root == json.end() || !root->is_object()) {
         Error(SceneErrorKind::Format, *inner, "", "", "a prefab file is an object with one \"root\" object");
@@ -221,7 +218,7 @@ GameObject* SceneLoader::BuildPrefabRoot(const PrefabDocument& document, std::st
         if (member.key() != "root")
             Error(SceneErrorKind::UnknownField, *inner, "", member.key(), "unknown prefab key");
     }
-    prefabStack_.push_back(OpenPrefab{std::string(key), document.file});
+    prefabStack_.push_back(OpenPrefab{std::string(key), file});
     GameObject* go = BuildObject(*root, parent, *inner, depth + 1);
     prefabStack_.pop_back();
     return go;
@@ -303,7 +300,7 @@ GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scop
     }
     documents_.push_back(document);
     Scope* inner = nullptr;
-    GameObject* root = BuildPrefabRoot(*document, key, parent, inner, depth);
+    GameObject* root = BuildPrefabRoot(document->json, document->file, key, parent, inner, depth);
     if (!root) return nullptr;
     info_[root].prefab = key;
     RegisterId(scope, spec, root, nullptr, inner);

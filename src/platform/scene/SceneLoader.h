@@ -45,7 +45,8 @@ public:
     // The prefab of a key under `parent` (the root when null); its root, or null when it could not be
     // built at all (errors() says why; failed() may be true with a root too).
     GameObject* BuildPrefab(std::string_view key, Transform* parent);
-    // A prefab document read elsewhere ({"root": {...}}); `key` is its own key, for cycle detection.
+    // A prefab document read elsewhere ({"root": {...}}), which must outlive the call; `key` is its
+    // own key, for cycle detection.
     GameObject* BuildPrefabDocument(const Json& document, const std::string& file, std::string_view key,
                                     Transform* parent);
 
@@ -65,8 +66,8 @@ private:
 
     GameObject* BuildObject(const Json& spec, Transform* parent, Scope& scope, int depth);
     GameObject* BuildInstance(const Json& spec, Transform* parent, Scope& scope, int depth);
-    GameObject* BuildPrefabRoot(const PrefabDocument& document, std::string_view key, Transform* parent,
-                                Scope*& inner, int depth);
+    GameObject* BuildPrefabRoot(const Json& json, const std::string& file, std::string_view key,
+                                Transform* parent, Scope*& inner, int depth);
     // Object settings shared by objects, prefab instances and overrides: name, active, layer, tag,
     // transform, rectTransform, model, components, children.
     // A fresh object (not one a prefab built) may still become a UI object.
