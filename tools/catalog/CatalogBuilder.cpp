@@ -317,6 +317,15 @@ std::optional<Catalog> CatalogBuilder::Build(const std::string& assetsRoot,
         versionSource += p.asset.key + ">" + p.asset.bundle + "\n";
 
     Catalog catalog(catalogId, Sha256::Hex(versionSource).substr(0, 16));
+    // Every label the groups give exists, even when no file carries it in this build.
+    std::set<std::string> labels;
+    for (const ContentGroup& group : groups) {
+        labels.insert(group.labels.begin(), group.labels.end());
+        for (const GroupEntry& entry : group.entries)
+            labels.insert(entry.labels.begin(), entry.labels.end());
+    }
+    for (const std::string& label : labels)
+        catalog.DeclareLabel(label);
     for (CatalogBundle& b : built)
         catalog.AddBundle(std::move(b));
     for (PendingAsset& p : pending)

@@ -15,8 +15,14 @@ std::string AssetSettings::DefaultContentPath() {
     if (const char* env = std::getenv("TH_CONTENT_DIR"); env && *env) return env;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "content";
-    return (exe.parent_path() / "content").string();
+    std::string besideExe = ec ? std::string("content") : (exe.parent_path() / "content").string();
+#ifdef TH_BUILD_CONTENT_DIR
+    // Programs of a build tree other than the game (tests, tools) use the content it built.
+    if (!File::Exists(besideExe + "/catalog.json") &&
+        File::Exists(std::string(TH_BUILD_CONTENT_DIR) + "/catalog.json"))
+        return TH_BUILD_CONTENT_DIR;
+#endif
+    return besideExe;
 }
 
 AssetSettings AssetSettings::Defaults() {

@@ -21,8 +21,8 @@ struct AssetSettings {
     long connectTimeoutMs = 5000;
     long timeoutMs = 60000;
 
-    // The content folder ($TH_CONTENT_DIR, else "content" beside the executable), its
-    // settings.json, and the default cache paths.
+    // The content folder ($TH_CONTENT_DIR, else "content" beside the executable, else the one this
+    // build tree made), its settings.json, and the default cache paths.
     static AssetSettings Defaults();
     static std::string DefaultContentPath();
     // Reads settings.json of a content folder into these settings; false when there is none or it

@@ -543,24 +543,30 @@ Task<void> RunUnloadScene(std::shared_ptr<AssetOperation> op, std::shared_ptr<As
 
 // --- downloads ---
 
+// The assets keys and labels name, merged. A key or label the catalog does not know fails; a
+// declared label may name nothing (no remote content in this build), which is no failure.
 std::vector<const CatalogAsset*> Resolve(const Catalog& catalog, const std::vector<std::string>& keys,
                                          MergeMode mode) {
     if (keys.empty()) throw AssetException("no keys or labels given");
     std::vector<std::vector<const CatalogAsset*>> sets;
+    bool anyKnown = false;
     for (const std::string& key : keys) {
         std::vector<const CatalogAsset*> set = catalog.WithLabel(key);
-        if (const CatalogAsset* asset = catalog.Find(key);
-            asset && std::find(set.begin(), set.end(), asset) == set.end())
-            set.insert(set.begin(), asset);
-        if (set.empty()) {
-            if (mode == MergeMode::UseFirst) continue;
+        const CatalogAsset* asset = catalog.Find(key);
+        if (asset && std::find(set.begin(), set.end(), asset) == set.end()) set.insert(set.begin(), asset);
+        bool known = asset || catalog.HasLabel(key);
+        anyKnown = anyKnown || known;
+        if (!known && mode != MergeMode::UseFirst)
             throw AssetException("no asset or label '" + key + "' in catalog '" + catalog.id() + "'");
+        if (mode == MergeMode::UseFirst) {
+            if (set.empty()) continue;
+            return set;
         }
-        if (mode == MergeMode::UseFirst) return set;
         sets.push_back(std::move(set));
     }
-    if (sets.empty()) throw AssetException("none of the keys or labels names an asset");
     std::vector<const CatalogAsset*> out;
+    if (!anyKnown) throw AssetException("none of the keys or labels is in catalog '" + catalog.id() + "'");
+    if (sets.empty()) return out;
     for (const CatalogAsset* a : sets.front()) {
         bool keep = true;
         if (mode == MergeMode::Intersection)
@@ -572,7 +578,6 @@ std::vector<const CatalogAsset*> Resolve(const Catalog& catalog, const std::vect
         for (std::size_t i = 1; i < sets.size(); ++i)
             for (const CatalogAsset* a : sets[i])
                 if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
-    if (out.empty()) throw AssetException("no asset is named by every one of the keys or labels");
     return out;
 }
 

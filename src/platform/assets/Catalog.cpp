@@ -1,5 +1,6 @@
 #include "platform/assets/Catalog.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -106,7 +107,8 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string& error)
         error = "catalog.format: unsupported format " + std::to_string(format);
         return std::nullopt;
     }
-    if (!top.Text("catalogId", catalog.id_) || !top.Text("version", catalog.version_, false))
+    if (!top.Text("catalogId", catalog.id_) || !top.Text("version", catalog.version_, false) ||
+        !top.TextList("labels", catalog.labels_))
         return std::nullopt;
 
     auto bundles = root.find("bundles");
@@ -162,6 +164,7 @@ std::string Catalog::ToJson() const {
     root["format"] = kFormat;
     root["catalogId"] = id_;
     root["version"] = version_;
+    root["labels"] = labels_;
     root["bundles"] = nlohmann::ordered_json::array();
     for (const CatalogBundle& b : bundles_) {
         nlohmann::ordered_json item;
@@ -195,6 +198,11 @@ void Catalog::AddAsset(CatalogAsset asset) {
     assets_.push_back(std::move(asset));
 }
 
+void Catalog::DeclareLabel(std::string label) {
+    if (std::find(labels_.begin(), labels_.end(), label) == labels_.end())
+        labels_.push_back(std::move(label));
+}
+
 bool Catalog::Validate(std::string& error) {
     if (!IsPrintableText(id_)) {
         error = "catalog.catalogId: expected a non-empty name";
@@ -202,6 +210,13 @@ bool Catalog::Validate(std::string& error) {
     }
     assetIndex_.clear();
     bundleIndex_.clear();
+    std::set<std::string, std::less<>> declared;
+    for (const std::string& label : labels_) {
+        if (!IsPrintableText(label) || !declared.insert(label).second) {
+            error = "catalog.labels: empty or repeated label \"" + label + "\"";
+            return false;
+        }
+    }
     std::set<std::string, std::less<>> fileNames;
     for (std::size_t i = 0; i < bundles_.size(); ++i) {
         const CatalogBundle& b = bundles_[i];
@@ -321,6 +336,13 @@ std::vector<const CatalogAsset*> Catalog::WithLabel(std::string_view label) cons
                 break;
             }
     return out;
+}
+
+bool Catalog::HasLabel(std::string_view label) const {
+    if (std::find(labels_.begin(), labels_.end(), label) != labels_.end()) return true;
+    for (const CatalogAsset& a : assets_)
+        if (std::find(a.labels.begin(), a.labels.end(), label) != a.labels.end()) return true;
+    return false;
 }
 
 std::vector<const CatalogAsset*> Catalog::WithDependencies(const CatalogAsset& asset) const {

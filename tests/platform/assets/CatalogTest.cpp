@@ -18,8 +18,8 @@ namespace {
 const std::string kHash(64, 'a');
 
 std::string CatalogText(const std::string& bundles, const std::string& assets) {
-    return R"({"format": 1, "catalogId": "Main", "version": "v1", "bundles": [)" + bundles +
-           R"(], "assets": [)" + assets + "]}";
+    return R"({"format": 1, "catalogId": "Main", "version": "v1", "labels": ["Remote", "Later"], "bundles": [)" +
+           bundles + R"(], "assets": [)" + assets + "]}";
 }
 
 std::string BundleJson(const std::string& name, const std::string& file, const std::string& files,
@@ -58,6 +58,10 @@ TEST(CatalogTest, ParsesTheFormatAndAnswersQueries) {
     EXPECT_EQ(bundles, (std::vector<std::string>{"ui", "models"}));
     EXPECT_EQ(catalog->WithLabel("Remote").size(), 2u);
     EXPECT_TRUE(catalog->WithLabel("Missing").empty());
+    EXPECT_FALSE(catalog->HasLabel("Missing"));
+    EXPECT_TRUE(catalog->HasLabel("UI"));     // carried by an asset
+    EXPECT_TRUE(catalog->HasLabel("Later"));  // declared, carried by none
+    EXPECT_TRUE(catalog->WithLabel("Later").empty());
 
     // What it writes reads back the same.
     std::optional<Catalog> again = Catalog::Parse(catalog->ToJson(), error);
@@ -78,6 +82,8 @@ TEST(CatalogTest, RejectsWhatADownloadCouldGetWrong) {
         {R"({"format": 2, "catalogId": "Main", "bundles": [], "assets": []})", "unsupported format 2"},
         {R"({"format": 1, "bundles": [], "assets": []})", "catalog.catalogId: missing"},
         {R"({"format": 1, "catalogId": "Main", "bundles": {}, "assets": []})", "must be arrays"},
+        {R"({"format": 1, "catalogId": "Main", "labels": ["A", "A"], "bundles": [], "assets": []})",
+         "catalog.labels: empty or repeated label \"A\""},
         {CatalogText(BundleJson("ui", "../../etc/passwd", R"("a.json")"), ""),
          "file must be a plain, unique file name"},
         {CatalogText(BundleJson("ui", "sub/ui.bundle", R"("a.json")"), ""),
@@ -227,6 +233,7 @@ TEST_F(CatalogBuilderTest, KeysBundlesAndDependenciesFromTheAssetsFolder) {
     EXPECT_EQ(catalog->Find("Scene/Home")->bundle, "scenes_Scene_Home");
     EXPECT_EQ(catalog->FindBundle("models")->files,
               (std::vector<std::string>{"models/bed.json", "models/table.json"}));
+    EXPECT_EQ(catalog->declaredLabels(), (std::vector<std::string>{"Furniture", "Remote", "UI"}));
 
     // Every bundle written is the one the catalog describes.
     for (const CatalogBundle& b : catalog->bundles()) {

@@ -240,8 +240,13 @@ TEST_F(RemoteContentTest, MergeModesChooseTheAssetsDownloaded) {
     auto first = Download({"Unknown", "UI/ShopUI/ShopUI", "Data/prices"}, MergeMode::UseFirst);
     ASSERT_EQ(first.Status(), AsyncOperationStatus::Succeeded) << first.Error();
     EXPECT_EQ(CacheFolder().size(), 2u);
-    EXPECT_EQ(Download({"UI", "Remote"}, MergeMode::Intersection).Status(), AsyncOperationStatus::Failed);
+    // Nothing in common is nothing to download; an unknown key is a failure.
+    server->ClearRequests();
+    EXPECT_EQ(Download({"UI", "Remote"}, MergeMode::Intersection).Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(server->requests().empty());
     EXPECT_EQ(Download({"Remote", "Unknown"}, MergeMode::Union).Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(Download({"Unknown", "Nope"}, MergeMode::UseFirst).Error(),
+              "none of the keys or labels is in catalog 'Main'");
 }
 
 // A newer build of the content on the server: one template changed, one added.
@@ -329,7 +334,9 @@ TEST_F(CatalogUpdateTest, ADownloadedCatalogIsDroppedWhenTheAppShipsNewContent) 
 
 TEST(CatalogCheckTest, WithoutARemoteCatalogThereIsNothingToUpdate) {
     test::ScratchDir dir;
-    dir.Put("content/catalog.json", Catalog("Main", "1").ToJson());
+    Catalog empty("Main", "1");
+    empty.DeclareLabel("Remote");
+    dir.Put("content/catalog.json", empty.ToJson());
     Engine::Reset();
     AssetSettings settings;
     settings.localContentPath = dir / "content";
@@ -338,7 +345,11 @@ TEST(CatalogCheckTest, WithoutARemoteCatalogThereIsNothingToUpdate) {
     AssetSystem::InitializeAsync(settings);
     auto check = AssetSystem::CheckForCatalogUpdates();
     auto update = AssetSystem::UpdateCatalogs();
-    ASSERT_TRUE(test::StepUntil([&] { return check.IsDone() && update.IsDone(); }));
+    // A build without remote content: the label exists and names nothing.
+    auto size = AssetSystem::GetDownloadSizeAsync("Remote");
+    ASSERT_TRUE(test::StepUntil([&] { return check.IsDone() && update.IsDone() && size.IsDone(); }));
+    EXPECT_EQ(size.Status(), AsyncOperationStatus::Succeeded) << size.Error();
+    EXPECT_EQ(size.Result(), 0);
     EXPECT_EQ(check.Status(), AsyncOperationStatus::Succeeded);
     EXPECT_TRUE(check.Result().empty());
     EXPECT_FALSE(check.IsValid());  // released on completion
