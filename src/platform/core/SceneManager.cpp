@@ -203,7 +203,8 @@ int SceneManager::sceneCountInBuildSettings() {
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     int index = -1;
-    QueueLoad(Resolve(name, index), index, mode, name, true);
+    std::optional<SceneSource> source = Resolve(name, index);  // sets index: resolve before passing it on
+    QueueLoad(std::move(source), index, mode, name, true);
 }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
@@ -215,7 +216,8 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     int index = -1;
-    return QueueLoad(Resolve(name, index), index, mode, name, false);
+    std::optional<SceneSource> source = Resolve(name, index);
+    return QueueLoad(std::move(source), index, mode, name, false);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {

@@ -119,8 +119,10 @@ void Storage::SetAssetsRoot(const std::string& dir) {
 std::optional<std::string> Storage::FindAssetsAbove(const std::string& startDir) {
     std::error_code ec;
     for (fs::path dir = startDir; !dir.empty(); dir = dir.parent_path()) {
+        // A folder named "assets" counts only when it holds the built-in resources: build trees have
+        // folders of that name too (the binary folder of the asset tests).
         fs::path candidate = dir / "assets";
-        if (fs::is_directory(candidate, ec)) return candidate.string();
+        if (fs::is_directory(candidate / "Resources", ec)) return candidate.string();
         if (dir == dir.parent_path()) break;
     }
     return std::nullopt;

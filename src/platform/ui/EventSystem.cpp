@@ -183,8 +183,8 @@ void EventSystem::ProcessPointers() {
     std::vector<int> vanished;
     for (auto& [id, p] : pointers_) {
         if (id == PointerEventData::kMousePointerId) continue;
-        bool present =
-            std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+        bool present = std::any_of(touches.begin(), touches.end(),
+                                   [&, fid = id](const Touch& t) { return t.fingerId == fid; });
         if (!present) vanished.push_back(id);
     }
     for (int id : vanished) {

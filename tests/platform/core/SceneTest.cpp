@@ -67,6 +67,7 @@ TEST_F(Scenes, SingleLoadReplacesAndAdditiveAdds) {
     SceneManager::LoadScene("Main");
     Frames(1);
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Main"});
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);  // found by name, still a build-list scene
     EXPECT_EQ(GameObject::Find("Init"), nullptr);
     EXPECT_NE(GameObject::Find("GameManager"), nullptr);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Start:single", "Home:additive", "Main:single"}));

@@ -81,9 +81,11 @@ TEST_F(StoragePathTest, AssetsRootPrefersEnvironmentThenExplicitRootThenTheFolde
 }
 
 TEST_F(StoragePathTest, FindAssetsAboveTakesTheNearestAssetsFolder) {
-    ASSERT_TRUE(File::CreateDirectories(temp / "game/assets"));
-    ASSERT_TRUE(File::CreateDirectories(temp / "game/build/tests/assets"));
+    ASSERT_TRUE(File::CreateDirectories(temp / "game/assets/Resources"));
+    ASSERT_TRUE(File::CreateDirectories(temp / "game/build/tests/assets/Resources"));
     ASSERT_TRUE(File::CreateDirectories(temp / "game/build/bin/deep"));
+    // A build folder that happens to be called "assets" holds no resources and is passed over.
+    ASSERT_TRUE(File::CreateDirectories(temp / "game/build/bin/deep/assets"));
     ASSERT_TRUE(File::WriteAllText(temp / "game/build/bin/assets", "a file, not the folder"));
 
     EXPECT_EQ(Storage::FindAssetsAbove(temp / "game/build/bin/deep"), temp / "game/assets");
