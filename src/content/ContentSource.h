@@ -20,6 +20,12 @@ class ContentSource {
 public:
     virtual ~ContentSource() = default;
 
+    // Readies the source (its catalog); other operations asked for meanwhile wait for it.
+    virtual Task<void> Initialize() = 0;
+    // Looks for newer remote catalogs; the handle's Result<std::vector<std::string>>() lists the
+    // catalogs that have one, its key names the check.
+    virtual Task<ContentHandle> CheckForCatalogUpdates() = 0;
+
     virtual Task<LoadedScene> LoadScene(std::string key, LoadSceneMode mode, bool activateOnLoad,
                                         int priority) = 0;
     // Unloads a scene this source loaded and hands its ticket back.

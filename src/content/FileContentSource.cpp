@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "content/ContentError.h"
 #include "content/ShaderVariantCollection.h"
@@ -65,6 +66,15 @@ std::string FileContentSource::ShaderFile(const std::string& key) {
     if (key.size() <= kShaderPrefix.size() || key.compare(0, kShaderPrefix.size(), kShaderPrefix) != 0)
         return "";
     return "shaders/" + key.substr(kShaderPrefix.size()) + ".json";
+}
+
+Task<void> FileContentSource::Initialize() {
+    co_await Tasks::NextFrame();
+}
+
+Task<ContentHandle> FileContentSource::CheckForCatalogUpdates() {
+    co_await Tasks::NextFrame();
+    co_return ContentHandle("CheckCatalogsOperation", std::vector<std::string>(), nullptr);
 }
 
 Task<LoadedScene> FileContentSource::LoadScene(std::string key, LoadSceneMode mode, bool activateOnLoad,

@@ -25,6 +25,9 @@ public:
     // Adds or replaces the loader of a type (its result is held as std::shared_ptr<T>).
     void SetLoader(std::type_index type, AssetLoader loader);
 
+    // The shipped folder needs no catalog: ready next frame, never an update.
+    Task<void> Initialize() override;
+    Task<ContentHandle> CheckForCatalogUpdates() override;
     Task<LoadedScene> LoadScene(std::string key, LoadSceneMode mode, bool activateOnLoad,
                                 int priority) override;
     Task<void> UnloadScene(LoadedScene scene) override;

@@ -1,8 +1,11 @@
 #include "flow/CoroutinesDummy.h"
 
 #include "platform/async/Routines.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace th {
+
+TH_COMPONENT(CoroutinesDummy);
 
 int64_t CoroutinesDummy::NewCoroutine(Routine routine) {
     RoutineHandle handle = Routines::Start(this, std::move(routine));

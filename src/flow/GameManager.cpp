@@ -1,12 +1,33 @@
 #include "flow/GameManager.h"
 
+#include "content/ResourceManager.h"
 #include "data/DataManager.h"
+#include "flow/HomeSceneManager.h"
+#include "flow/LevelManager.h"
 #include "flow/MusicController.h"
+#include "guide/GuideManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/log/Debug.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "ui/UIManager.h"
 
 namespace th {
+
+TH_COMPONENT(GameManager, DebugMode, test, DataManager, MusicController);
+
+namespace {
+
+// The catalog is readied and checked for updates in the background; start-up does not wait for it.
+Task<void> InitializeCatalog() {
+    ContentSource& source = ResourceManager::source();
+    co_await source.Initialize();
+    ContentHandle handle = co_await ResourceManager::source().CheckForCatalogUpdates();
+    Debug::Log("handle" + handle.key());
+}
+
+}  // namespace
 
 GameManager::GameManager(const GameManager& other)
     : Behaviour(other),
@@ -23,6 +44,40 @@ void GameManager::Awake() {
     Instance = this;
     SceneManager::DontDestroyOnLoad(gameObject());
     Application::SetTargetFrameRate(60);
+}
+
+void GameManager::Start() {
+    if (Instance.get() != this || test) return;
+    setGame().Forget();
+}
+
+Task<void> GameManager::Init() {
+    Debug::Log("GameManager::Init");
+    Debug::Log("init");
+    CreateEventBus();
+    InitializeCatalog().Forget();
+    if (DataManager) DataManager->LoadData();
+    if (MusicController) MusicController->Init();
+    co_await InitSvc();
+}
+
+Task<void> GameManager::InitSvc() {
+    co_await ResourceManager::Instance()->LoadSvc();
+}
+
+Task<void> GameManager::setGame() {
+    Ptr<GameManager> self = this;
+    co_await Init();
+    co_await HomeSceneManager::Instance().InitScene();
+    co_await GuideManager::Instance().Init();
+    if (!self || !self->DataManager) co_return;
+    th::DataManager& data = *self->DataManager;
+    if (data.HasFinishLevel() || data.CurrentLevelId() == -1) {
+        if (UIManager::Instance) UIManager::Instance->SetLoading(false);
+        co_await LevelManager::Instance().OpenHome();
+    } else {
+        LevelManager::Instance().LoadLevel(data.CurrentLevelId()).Forget();
+    }
 }
 
 th::GameEventManager& GameManager::CreateEventBus() {

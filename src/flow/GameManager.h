@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "flow/GameEventManager.h"
+#include "platform/async/Task.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ptr.h"
 
@@ -36,8 +37,17 @@ public:
     // The start-up sequence's first step: makes the event bus (replacing none that exists).
     th::GameEventManager& CreateEventBus();
 
+    // The start-up sequence: Init, the "UI" scene, the tutorial, then the home (a new player, or the
+    // last level was finished) or the level in progress.
+    Task<void> setGame();
+    // The event bus, the content catalog (not awaited), the player data, the music and the shader
+    // warm-up.
+    Task<void> Init();
+    Task<void> InitSvc();
+
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
 };
 

@@ -2,8 +2,11 @@
 
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace th {
+
+TH_COMPONENT(MusicController);
 
 void MusicController::Init() {
     GameManager* manager = GameManager::Instance.get();

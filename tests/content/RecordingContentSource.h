@@ -36,6 +36,15 @@ public:
         return n;
     }
 
+    Task<void> Initialize() override {
+        requests.push_back({"initialize", ""});
+        co_await Tasks::NextFrame();
+    }
+    Task<ContentHandle> CheckForCatalogUpdates() override {
+        requests.push_back({"catalogs", ""});
+        co_await Tasks::NextFrame();
+        co_return ContentHandle("CheckCatalogs", std::vector<std::string>{"remote"}, nullptr);
+    }
     Task<LoadedScene> LoadScene(std::string key, LoadSceneMode mode, bool activateOnLoad,
                                 int priority) override {
         requests.push_back({"scene", key, mode, activateOnLoad, priority});

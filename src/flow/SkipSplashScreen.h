@@ -1,0 +1,15 @@
+#pragma once
+
+#include <future>
+
+namespace th {
+
+// Cuts the engine's splash screen short: run by the launcher before the first scene loads.
+class SkipSplashScreen {
+public:
+    // Starts a background task whose only work is to stop the splash screen at once; the future ends
+    // with it.
+    static std::shared_future<void> Skip();
+};
+
+}  // namespace th

@@ -1,0 +1,72 @@
+#include "guide/GuideManager.h"
+
+#include <memory>
+
+#include "content/ResourceManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Instantiate.h"
+#include "platform/scene/PrefabDocument.h"
+
+namespace th {
+
+namespace {
+
+std::unique_ptr<GuideManager>& Slot() {
+    static std::unique_ptr<GuideManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+GuideManager& GuideManager::Instance() {
+    static bool resetHookAdded = false;
+    if (!resetHookAdded) {
+        resetHookAdded = true;
+        Engine::AddResetHook([] { Slot().reset(); });
+    }
+    if (!Slot()) Slot().reset(new GuideManager());
+    return *Slot();
+}
+
+Task<void> GuideManager::Init() {
+    co_await InitRes();
+}
+
+Task<void> GuideManager::InitRes() {
+    std::shared_ptr<bool> alive = alive_;
+    Ptr<GameObject> arrow = co_await ResourceManager::Instance()->LoadEffect(kArrowEffect);
+    if (!*alive) co_return;
+    _guideArrow = arrow;
+    if (arrow) arrow->SetActive(false);
+    ContentHandle handle =
+        co_await ResourceManager::Instance()->LoadAsset<const PrefabDocument>(kOpeningPanelKey);
+    if (!*alive) {
+        handle.Release();
+        co_return;
+    }
+    OPHandle = handle;
+}
+
+GameObject* GuideManager::newGuideArrow() const {
+    if (!_guideArrow) return nullptr;
+    return Instantiate(_guideArrow.get(), _guideArrow->transform()->parent(), true);
+}
+
+void GuideManager::UnloadOPRes() {
+    if (OPHandle.IsValid()) ResourceManager::Instance()->UnloadAsset(OPHandle);
+}
+
+void GuideManager::AddGuideBtn(const std::string& idx, GameObject* goGuide) {
+    _guideBtns[idx] = goGuide;
+}
+
+void GuideManager::DelGuideBtn(const std::string& idx) {
+    _guideBtns.erase(idx);
+}
+
+GameObject* GuideManager::GetGuideObj(const std::string& guideIDX) const {
+    auto found = _guideBtns.find(guideIDX);
+    return found == _guideBtns.end() ? nullptr : found->second.get();
+}
+
+}  // namespace th

@@ -1,0 +1,110 @@
+#include "ui/UIManager.h"
+
+#include <utility>
+
+#include "content/ResourceManager.h"
+#include "flow/CoroutinesManager.h"
+#include "platform/async/RoutineWait.h"
+#include "platform/log/Debug.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "ui/UIName.h"
+
+namespace th {
+
+TH_COMPONENT(UIManager, UIcamera, B_LoadingPanel);
+
+void UIManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        Object::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    panelDictionary.clear();
+}
+
+void UIManager::Start() {
+    if (Instance.get() != this) return;
+    ShowPanel(UIName::HomePanel, {}, nullptr).Forget();
+}
+
+Task<void> UIManager::ShowPanel(std::string panelName, std::any obj, std::function<void()> showCB) {
+    Ptr<UIManager> self = this;
+    Ptr<BasePanel> panel;
+    auto found = panelDictionary.find(panelName);
+    if (found != panelDictionary.end() && found->second) {
+        panel = found->second;
+        panel->gameObject()->SetActive(true);
+    } else {
+        Ptr<GameObject> go = co_await LoadBasePanel(panelName);
+        if (!go || !self) co_return;
+        panel = self->Register(go.get(), panelName);
+        if (!panel) co_return;
+    }
+    CoroutinesManager::Instance().NewCoroutines(showNextsecend(panel, std::move(obj), std::move(showCB)));
+}
+
+Task<Ptr<GameObject>> UIManager::LoadBasePanel(std::string panelName) {
+    Ptr<GameObject> go;
+    try {
+        go = co_await ResourceManager::Instance()->LoadUI(panelName);
+    } catch (const std::exception&) {
+        go = nullptr;  // a name without template: told below like an empty result
+    }
+    if (!go) Debug::Log("没有这个ui:         " + panelName);
+    co_return go;
+}
+
+BasePanel* UIManager::Register(GameObject* go, const std::string& panelName) {
+    go->transform()->SetParent(transform(), true);
+    go->SetName(panelName);
+    BasePanel* panel = go->GetComponent<BasePanel>();
+    if (!panel) {
+        Debug::LogError("UI '" + panelName + "' has no panel on its root");
+        return nullptr;
+    }
+    if (panel->Canvas) {
+        panel->Canvas->planeDistance = static_cast<float>(static_cast<int>(panel->panelType));
+        panel->Canvas->worldCamera = UIcamera;
+    }
+    panel->Init(panelName);
+    panelDictionary[panelName] = panel;
+    return panel;
+}
+
+Routine UIManager::showNextsecend(Ptr<BasePanel> panel, std::any obj, std::function<void()> showCB) {
+    co_await NextFrame();
+    if (panel) panel->Show(std::move(obj), std::move(showCB));
+}
+
+void UIManager::HidePanel(const std::string& panelName) {
+    auto found = panelDictionary.find(panelName);
+    if (found == panelDictionary.end()) {
+        Debug::LogWarning("Panel " + panelName + " does not exist in the UIManager.");
+        return;
+    }
+    if (found->second) found->second->gameObject()->SetActive(false);
+}
+
+void UIManager::RemovePnl(const std::string& panelName) {
+    auto found = panelDictionary.find(panelName);
+    if (found == panelDictionary.end()) return;
+    if (found->second) Object::Destroy(found->second->gameObject());
+    panelDictionary.erase(found);
+}
+
+BasePanel* UIManager::GetPanel(const std::string& pnlName) const {
+    auto found = panelDictionary.find(pnlName);
+    return found == panelDictionary.end() ? nullptr : found->second.get();
+}
+
+bool UIManager::IsPanelShow(const std::string& panelName) const {
+    BasePanel* panel = GetPanel(panelName);
+    return panel && panel->gameObject()->activeSelf();
+}
+
+void UIManager::SetLoading(bool vis) {
+    if (B_LoadingPanel) B_LoadingPanel->SetActive(vis);
+}
+
+}  // namespace th
