@@ -3,6 +3,8 @@
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
 
+#include "flow/GameScenes.h"
+#include "flow/SkipSplashScreen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -35,7 +37,10 @@ int RunGame(const LaunchOptions& options) {
     auto render = RenderLoop::Start(options);
     // Sound goes to the device only when someone is there to hear it; headless runs record what played.
     if (!options.headless) AudioSystem::UseSdlBackend();
-    if (SceneManager::sceneCountInBuildSettings() > 0) {
+    SkipSplashScreen::Skip();
+    // The game's scenes when they ship; the demo room otherwise.
+    GameScenes::Install();
+    if (GameScenes::Available()) {
         SceneManager::LoadScene(0);
     } else {
         DemoScene::Build();
