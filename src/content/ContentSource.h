@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include <typeindex>
 
+#include "content/AssetRequest.h"
 #include "content/ContentHandle.h"
 #include "content/ContentInstance.h"
 #include "content/LoadedScene.h"
@@ -33,9 +33,9 @@ public:
     // A new object from the template of `key`; releasing its handle destroys it.
     virtual Task<ContentInstance> Instantiate(std::string key, Transform* parent,
                                               bool instantiateInWorldSpace, bool trackHandle) = 0;
-    // The asset of `key` as the type `type` (read back with Result<std::shared_ptr<T>>()); it stays
-    // loaded until the handle is released.
-    virtual Task<ContentHandle> LoadAsset(std::string key, std::type_index type) = 0;
+    // The asset of `key` as the request's type (read back with Result<std::shared_ptr<T>>()); it
+    // stays loaded until the handle is released.
+    virtual Task<ContentHandle> LoadAsset(std::string key, AssetRequest request) = 0;
 };
 
 }  // namespace th

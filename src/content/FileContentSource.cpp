@@ -6,11 +6,12 @@
 
 #include "content/ContentError.h"
 #include "content/ShaderVariantCollection.h"
+#include "platform/assets/SceneFileAsset.h"
 #include "platform/async/Tasks.h"
 #include "platform/core/Object.h"
-#include "platform/scene/PrefabDocument.h"
+#include "platform/scene/AssetType.h"
 #include "platform/scene/PrefabLibrary.h"
-#include "platform/scene/SceneError.h"
+#include "platform/scene/SceneAssets.h"
 #include "platform/serial/JsonUtility.h"
 #include "platform/storage/File.h"
 #include "platform/storage/Storage.h"
@@ -21,14 +22,15 @@ namespace {
 
 constexpr std::string_view kShaderPrefix = "Shader/";
 
-std::any LoadPrefabDocument(const std::string& key, std::string& error) {
-    SceneError failure;
-    std::shared_ptr<const PrefabDocument> document = PrefabLibrary::Load(key, failure);
-    if (!document) {
-        error = failure.ToString();
+std::any LoadPrefabFile(const std::string& key, std::string& error) {
+    auto text = SceneAssets::resolver().LoadText(AssetType::Prefab, key, error);
+    if (!text) return {};
+    auto parsed = JsonUtility::Parse(text->text);
+    if (!parsed) {
+        error = text->file + ": " + parsed.error;
         return {};
     }
-    return document;
+    return std::make_shared<SceneFileAsset>(SceneFileAsset{key, text->file, text->text, std::move(*parsed)});
 }
 
 std::any LoadShaderVariants(const std::string& key, std::string& error) {
@@ -54,7 +56,7 @@ std::any LoadShaderVariants(const std::string& key, std::string& error) {
 }  // namespace
 
 FileContentSource::FileContentSource() {
-    SetLoader(typeid(const PrefabDocument), LoadPrefabDocument);
+    SetLoader(typeid(SceneFileAsset), LoadPrefabFile);
     SetLoader(typeid(ShaderVariantCollection), LoadShaderVariants);
 }
 
@@ -111,9 +113,9 @@ Task<ContentInstance> FileContentSource::Instantiate(std::string key, Transform*
     co_return ContentInstance{object, handle};
 }
 
-Task<ContentHandle> FileContentSource::LoadAsset(std::string key, std::type_index type) {
+Task<ContentHandle> FileContentSource::LoadAsset(std::string key, AssetRequest request) {
     // The loader is taken before the wait: the source may be replaced meanwhile.
-    auto found = loaders_.find(type);
+    auto found = loaders_.find(request.type);
     AssetLoader loader = found == loaders_.end() ? AssetLoader() : found->second;
     co_await Tasks::NextFrame();
     if (!loader) throw ContentError("no loader for the type of '" + key + "'");

@@ -13,8 +13,9 @@ namespace th {
 // The content shipped in the assets folder, served by key: scenes through the scene manager (its
 // build list, registered scenes and scene files: "Scene/Home" is scenes/Home.json), object templates
 // through the prefab library ("UI/PauseUI/PauseUI" is prefabs/UI/PauseUI/PauseUI.json), and assets
-// through loaders by type: prefab documents, and shader variant collections ("Shader/svc" is
-// shaders/svc.json).
+// through loaders by type: prefab files (SceneFileAsset, not instantiated), and shader variant
+// collections ("Shader/svc" is shaders/svc.json). Scenes the scene manager knows by name (registered
+// in code) load as well, which is what tests use for rooms the assets do not ship.
 class FileContentSource : public ContentSource {
 public:
     // Reads the asset of a key, or gives an empty std::any with `error` set.
@@ -33,7 +34,7 @@ public:
     Task<void> UnloadScene(LoadedScene scene) override;
     Task<ContentInstance> Instantiate(std::string key, Transform* parent, bool instantiateInWorldSpace,
                                       bool trackHandle) override;
-    Task<ContentHandle> LoadAsset(std::string key, std::type_index type) override;
+    Task<ContentHandle> LoadAsset(std::string key, AssetRequest request) override;
 
     // The file of a shader variant collection key relative to the assets root, or "" when the key is
     // not a "Shader/" key.

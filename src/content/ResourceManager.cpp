@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/FileContentSource.h"
+#include "content/AssetContentSource.h"
 #include "content/ObjRef.h"
 #include "content/ShaderVariantCollection.h"
 #include "content/ShaderWarmup.h"
@@ -33,7 +33,7 @@ LoaderState& State() {
 
 std::shared_ptr<ContentSource> Source() {
     LoaderState& state = State();
-    if (!state.source) state.source = std::make_shared<FileContentSource>();
+    if (!state.source) state.source = std::make_shared<AssetContentSource>();
     return state.source;
 }
 
@@ -109,15 +109,15 @@ Task<Ptr<GameObject>> ResourceManager::Instantiate(std::string key) {
     co_return instance.object;
 }
 
-Task<ContentHandle> ResourceManager::LoadAssetOfType(std::string path, std::type_index type) {
+Task<ContentHandle> ResourceManager::LoadAssetAs(std::string path, AssetRequest request) {
     std::shared_ptr<ContentSource> source = Source();
-    co_return co_await source->LoadAsset(std::move(path), type);
+    co_return co_await source->LoadAsset(std::move(path), std::move(request));
 }
 
 Task<void> ResourceManager::WarmUpShaders() {
     std::shared_ptr<ContentSource> source = Source();
     ContentHandle handle = co_await source->LoadAsset(std::string(kShaderVariantsKey),
-                                                      std::type_index(typeid(ShaderVariantCollection)));
+                                                      AssetRequest::Of<ShaderVariantCollection>());
     State().kept.push_back(handle);
     if (auto collection = handle.Result<std::shared_ptr<ShaderVariantCollection>>()) collection->WarmUp();
     ShaderWarmup::WarmupAllShaders();

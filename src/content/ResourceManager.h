@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 
+#include "content/AssetRequest.h"
 #include "content/ContentHandle.h"
 #include "content/ContentSource.h"
 #include "content/LoadedScene.h"
@@ -53,14 +53,15 @@ public:
     // hands the handle back with UnloadAsset.
     template <class T>
     Task<ContentHandle> LoadAsset(std::string path) {
-        return LoadAssetOfType(std::move(path), std::type_index(typeid(T)));
+        return LoadAssetAs(std::move(path), AssetRequest::Of<T>());
     }
     void UnloadAsset(const ContentHandle& handle);
     // Loads the shader variants of "Shader/svc" and compiles them, then every loaded shader. The
     // collection stays loaded for the life of the process.
     Task<void> LoadSvc();
 
-    // Where keys are served from: the assets folder unless another source is set (null restores it).
+    // Where keys are served from: the keyed asset system unless another source is set (null restores
+    // it).
     static ContentSource& source();
     static void SetSource(std::shared_ptr<ContentSource> source);
     // Assets kept for the life of the process (the shader variants).
@@ -73,7 +74,7 @@ private:
     // The tasks run without the component: its object may be destroyed while they wait.
     static Task<Ptr<GameObject>> Instantiate(std::string key);
     static Task<void> WarmUpShaders();
-    static Task<ContentHandle> LoadAssetOfType(std::string path, std::type_index type);
+    static Task<ContentHandle> LoadAssetAs(std::string path, AssetRequest request);
 
     static inline Ptr<ResourceManager> _instance;
 };

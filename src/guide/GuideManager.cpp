@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "content/ResourceManager.h"
+#include "platform/assets/SceneFileAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
-#include "platform/scene/PrefabDocument.h"
 
 namespace th {
 
@@ -38,8 +38,7 @@ Task<void> GuideManager::InitRes() {
     if (!*alive) co_return;
     _guideArrow = arrow;
     if (arrow) arrow->SetActive(false);
-    ContentHandle handle =
-        co_await ResourceManager::Instance()->LoadAsset<const PrefabDocument>(kOpeningPanelKey);
+    ContentHandle handle = co_await ResourceManager::Instance()->LoadAsset<SceneFileAsset>(kOpeningPanelKey);
     if (!*alive) {
         handle.Release();
         co_return;

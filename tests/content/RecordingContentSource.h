@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "content/ContentError.h"
@@ -70,7 +69,7 @@ public:
                                       if (object && !object->isDestroying()) Object::Destroy(object.get());
                                   })};
     }
-    Task<ContentHandle> LoadAsset(std::string key, std::type_index) override {
+    Task<ContentHandle> LoadAsset(std::string key, AssetRequest) override {
         requests.push_back({"asset", key});
         co_await Tasks::NextFrame();
         co_return ContentHandle(key, {}, Counter(key));

@@ -15,7 +15,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/SceneManager.h"
-#include "platform/scene/PrefabDocument.h"
 #include "support/EngineFixture.h"
 
 using namespace th;
@@ -215,8 +214,8 @@ TEST_F(FileContentTest, MissingFilesFailTheirTasks) {
     FileContentSource source;
     auto scene = source.LoadScene("Scene/NoSuchScene", LoadSceneMode::Additive, true, 100);
     auto instance = source.Instantiate("UI/NoSuchPanel/NoSuchPanel", nullptr, false, true);
-    auto asset = source.LoadAsset("Shader/none", typeid(ShaderVariantCollection));
-    auto wrongType = source.LoadAsset("Shader/svc", typeid(int));
+    auto asset = source.LoadAsset("Shader/none", AssetRequest::Of<ShaderVariantCollection>());
+    auto wrongType = source.LoadAsset("Shader/svc", AssetRequest::Of<int>());
     Frames(3);
     EXPECT_TRUE(scene.IsFaulted());
     EXPECT_TRUE(instance.IsFaulted());

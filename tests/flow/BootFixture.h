@@ -27,9 +27,9 @@
 
 namespace th::test {
 
-// The game booted from its start scene, on the shipped scene files, with a fresh data folder. Level
-// rooms come from the level scenes' own issue; here each of levels 1 to 5 is an empty room with a
-// marker object.
+// The game booted from its start scene, on the shipped content served by the keyed asset system,
+// with a fresh data folder. Level rooms come with the level scenes; here each of levels 1 to 5 is an
+// empty room with a marker object, built in code.
 class BootFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -63,6 +63,7 @@ protected:
         ResourceManager::SetSource(source);
         for (int level = 1; level <= 5; ++level) {
             std::string name = "Level" + std::to_string(level);
+            source->codeScenes.insert("Scene/" + name);
             SceneManager::RegisterScene({name, "Scene/" + name, [](Scene) {
                                              GameObject::Create("LevelRoom");
                                              return true;

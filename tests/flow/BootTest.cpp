@@ -52,8 +52,8 @@ TEST_F(BootTest, FirstLaunchRunsTheStartUpSequenceInOrderAndOpensTheHome) {
     ASSERT_TRUE(RunUntil(HomeOpen));
     Frames(2);
 
-    EXPECT_EQ(Lines(log, {"GameManager::Init", "init", "handleCheckCatalogsOperation"}),
-              (std::vector<std::string>{"GameManager::Init", "init", "handleCheckCatalogsOperation"}));
+    EXPECT_EQ(Lines(log, {"GameManager::Init", "init", "handleCheckForCatalogUpdates"}),
+              (std::vector<std::string>{"GameManager::Init", "init", "handleCheckForCatalogUpdates"}));
     EXPECT_EQ(state, (std::vector<std::string>{"svc: bus yes, data yes, music on", "UI: shaders warmed 1"}));
 
     // Catalog, shaders, the UI scene, the tutorial's preloads, then the home; the UI scene's panel

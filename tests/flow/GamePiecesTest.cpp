@@ -143,12 +143,15 @@ TEST_F(GamePiecesTest, PanelManagerOpensItsMainPanelAndRefusesUnknownOnes) {
     GameObject::Create("CoroutinesManager")->AddComponent<CoroutinesDummy>();
     auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
     LogCapture log;
-    Frames(3);  // its first frame opens the main panel
+    // Its first frame opens the main panel, through the keyed asset system.
+    for (int i = 0; i < 30 && !(ui->GetPanel("HomePanel") && ui->GetPanel("HomePanel")->isShow); ++i)
+        Frames(1);
     ASSERT_NE(ui->GetPanel("HomePanel"), nullptr);
     EXPECT_TRUE(ui->GetPanel("HomePanel")->isShow);
     EXPECT_EQ(ui->GetPanel("HomePanel")->Canvas->planeDistance, 50.0f);  // its layer
     auto missing = ui->ShowPanel("NoSuchPanel", {}, nullptr);
-    Frames(2);
+    for (int i = 0; i < 30 && !missing.IsCompleted(); ++i)
+        Frames(1);
     EXPECT_TRUE(missing.IsCompletedSuccessfully());
     EXPECT_TRUE(log.Contains("没有这个ui:         NoSuchPanel"));
     EXPECT_EQ(ui->GetPanel("NoSuchPanel"), nullptr);

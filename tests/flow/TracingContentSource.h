@@ -1,21 +1,24 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
+#include "content/AssetContentSource.h"
 #include "content/FileContentSource.h"
 
 namespace th::test {
 
-// The shipped content, with every request written down in order ("scene Scene/UI", "unload
-// Scene/Home", "instantiate UI/HomeUI/HomeUI", "asset Shader/svc", "initialize", "catalogs"). A hook
-// sees each request as it is made, before anything loads.
+// The shipped content through the keyed asset system, with every request written down in order
+// ("single Scene/UI", "scene Scene/Home", "unload Scene/Home", "instantiate UI/HomeUI/HomeUI", "asset
+// Shader/svc", "initialize", "catalogs"). A hook sees each request as it is made, before anything
+// loads. Scenes a test builds in code (rooms the assets do not ship yet) load from the scene manager.
 class TracingContentSource : public ContentSource {
 public:
     std::vector<std::string> requests;
     std::function<void(const std::string&)> onRequest;
+    std::set<std::string> codeScenes;
 
     // Index of the first request equal to `request`, or -1.
     int IndexOf(const std::string& request) const {
@@ -32,29 +35,29 @@ public:
 
     Task<void> Initialize() override {
         Note("initialize");
-        return files_.Initialize();
+        return assets_.Initialize();
     }
     Task<ContentHandle> CheckForCatalogUpdates() override {
         Note("catalogs");
-        return files_.CheckForCatalogUpdates();
+        return assets_.CheckForCatalogUpdates();
     }
     Task<LoadedScene> LoadScene(std::string key, LoadSceneMode mode, bool activateOnLoad,
                                 int priority) override {
         Note(std::string(mode == LoadSceneMode::Single ? "single " : "scene ") + key);
-        return files_.LoadScene(key, mode, activateOnLoad, priority);
+        return Of(key).LoadScene(key, mode, activateOnLoad, priority);
     }
     Task<void> UnloadScene(LoadedScene scene) override {
         Note("unload " + scene.handle.key());
-        return files_.UnloadScene(scene);
+        return Of(scene.handle.key()).UnloadScene(scene);
     }
     Task<ContentInstance> Instantiate(std::string key, Transform* parent, bool worldSpace,
                                       bool track) override {
         Note("instantiate " + key);
-        return files_.Instantiate(key, parent, worldSpace, track);
+        return assets_.Instantiate(key, parent, worldSpace, track);
     }
-    Task<ContentHandle> LoadAsset(std::string key, std::type_index type) override {
+    Task<ContentHandle> LoadAsset(std::string key, AssetRequest request) override {
         Note("asset " + key);
-        return files_.LoadAsset(key, type);
+        return assets_.LoadAsset(key, std::move(request));
     }
 
 private:
@@ -63,6 +66,12 @@ private:
         if (onRequest) onRequest(request);
     }
 
+    ContentSource& Of(const std::string& key) {
+        if (codeScenes.count(key)) return files_;
+        return assets_;
+    }
+
+    AssetContentSource assets_;
     FileContentSource files_;
 };
 
