@@ -34,7 +34,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameObject* gm = GameObject::Create("GameManager");
-        gm->AddComponent<GameManager>()->CreateEventBus().StartListening(
+        auto* manager = gm->AddComponent<GameManager>();
+        manager->test = true;  // a test world: the game's start-up sequence stays off
+        manager->CreateEventBus().StartListening(
             GameEvent::FuniturePut, ActionGameEvent(this, "put", [this](const std::any& payload) {
                 puts.push_back(std::any_cast<MsgFuniturePut>(payload));
             }));
