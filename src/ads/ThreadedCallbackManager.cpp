@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -21,6 +22,15 @@ std::size_t ThreadedCallbackManager::pendingCount() {
 }
 
 void ThreadedCallbackManager::Awake() {
+    static bool resetHookAdded = false;
+    if (!resetHookAdded) {
+        resetHookAdded = true;
+        // Callbacks of a run the engine has forgotten must not reach the next one.
+        Engine::AddResetHook([] {
+            std::lock_guard<std::mutex> lock(lockObject);
+            callbackQueue.clear();
+        });
+    }
     if (instance && instance.get() != this) {
         Object::Destroy(gameObject());
         return;
