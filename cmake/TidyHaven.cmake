@@ -63,3 +63,18 @@ function(th_add_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     th_apply_warnings(${name})
 endfunction()
+
+# th_add_fuzz(<name> SOURCES files... DEPS libs...): a libFuzzer target, defined only in a clang build
+# (scripts/run-fuzz.sh makes one), so the default g++ build never sees it.
+function(th_add_fuzz name)
+    cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_include_directories(${name} PRIVATE ${TH_ROOT}/src)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    th_apply_warnings(${name})
+endfunction()
