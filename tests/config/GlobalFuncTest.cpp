@@ -110,6 +110,7 @@ TEST_F(GlobalFuncTest, EventShortcutsUseTheGameManagersBus) {
                                             "GlobalFunc.N: the event bus does not exist yet"}));
     }
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->test = true;  // a test world: the game's start-up sequence stays off
     GameEventManager& bus = manager->CreateEventBus();
     GlobalFunc::A(GameEvent::EnterScene, listener);
     EXPECT_EQ(bus.ListenerCount(GameEvent::EnterScene), 1u);

@@ -33,6 +33,7 @@ protected:
 
         GameObject* go = GameObject::Create("GameManager");
         manager = go->AddComponent<GameManager>();
+        manager->test = true;  // a test world: the game's start-up sequence stays off
         dataManager = go->AddComponent<DataManager>();
         music = go->AddComponent<MusicController>();
         manager->DataManager = dataManager;
