@@ -52,8 +52,8 @@ void main() {
         float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uToLight + uToViewer);
-        float spec = pow(max(dot(n, h), 0.0), mix(6.0, 48.0, uGloss)) * uGloss * 0.28;
-        vec3 lit = c * (ambient + uLightColor * diffuse * 0.62) + uLightColor * spec;
+        float specular = pow(max(dot(n, h), 0.0), mix(6.0, 48.0, uGloss)) * uGloss * 0.28;
+        vec3 lit = c * (ambient + uLightColor * diffuse * 0.62) + uLightColor * specular;
         c = mix(lit, c * 1.05, uEmission);
     }
     if (uPremultiply == 1) c *= albedo.a;

@@ -48,10 +48,10 @@ std::string JoinPath(const std::string& parent, std::string_view name) {
     return parent + "/" + std::string(name);
 }
 
-std::string NameIn(const Json& spec, std::string_view fallback) {
-    if (spec.is_object()) {
-        auto name = spec.find("name");
-        if (name != spec.end() && name->is_string()) return name->get<std::string>();
+std::string NameIn(const Json& node, std::string_view fallback) {
+    if (node.is_object()) {
+        auto name = node.find("name");
+        if (name != node.end() && name->is_string()) return name->get<std::string>();
     }
     return std::string(fallback);
 }
@@ -147,10 +147,10 @@ std::string SceneLoader::PathOf(const GameObject* go) const {
     return path;
 }
 
-std::string SceneLoader::PathUnder(const Transform* parent, const Json& spec,
+std::string SceneLoader::PathUnder(const Transform* parent, const Json& node,
                                    std::string_view fallback) const {
     std::string base = parent && parent != topParent_ ? PathOf(parent->gameObject()) : std::string();
-    return JoinPath(base, NameIn(spec, fallback));
+    return JoinPath(base, NameIn(node, fallback));
 }
 
 GameObject* SceneLoader::Created(GameObject* go, Transform* parent) {
@@ -176,8 +176,8 @@ bool SceneLoader::BuildScene(const Json& document, const std::string& file) {
               std::string("expected array, got ") + objects->type_name());
         return false;
     }
-    for (const Json& spec : *objects)
-        BuildObject(spec, nullptr, scope, 0);
+    for (const Json& node : *objects)
+        BuildObject(node, nullptr, scope, 0);
     ReadPendingFields();
     return !failed();
 }
@@ -224,42 +224,42 @@ GameObject* SceneLoader::BuildPrefabRoot(const Json& json, const std::string& fi
     return go;
 }
 
-GameObject* SceneLoader::BuildObject(const Json& spec, Transform* parent, Scope& scope, int depth) {
-    if (!spec.is_object()) {
+GameObject* SceneLoader::BuildObject(const Json& node, Transform* parent, Scope& scope, int depth) {
+    if (!node.is_object()) {
         Error(SceneErrorKind::WrongType, scope, parent ? PathOf(parent->gameObject()) : "", "",
-              std::string("expected an object, got ") + spec.type_name());
+              std::string("expected an object, got ") + node.type_name());
         return nullptr;
     }
-    auto path = [&] { return PathUnder(parent, spec, "GameObject"); };
+    auto path = [&] { return PathUnder(parent, node, "GameObject"); };
     if (depth > kMaxDepth) {
         Error(SceneErrorKind::Format, scope, path(), "", "objects nested too deeply");
         return nullptr;
     }
-    if (spec.contains("prefab")) return BuildInstance(spec, parent, scope, depth);
-    for (const auto& member : spec.items()) {
+    if (node.contains("prefab")) return BuildInstance(node, parent, scope, depth);
+    for (const auto& member : node.items()) {
         const std::string& key = member.key();
         if (key == "id" || IsSettingKey(key)) continue;
         Error(SceneErrorKind::UnknownField, scope, path(), key,
               key == "overrides" ? "overrides only go with a prefab" : "unknown object key");
     }
-    auto name = spec.find("name");
+    auto name = node.find("name");
     std::string objectName = "GameObject";
-    if (name != spec.end()) {
+    if (name != node.end()) {
         if (name->is_string()) {
             objectName = name->get<std::string>();
         }  // a wrong type is reported with the other settings
     }
     GameObject* go = Created(GameObject::Create(objectName, parent), parent);
-    RegisterId(scope, spec, go, nullptr, nullptr);
-    ApplySettings(go, spec, scope, depth, true);
+    RegisterId(scope, node, go, nullptr, nullptr);
+    ApplySettings(go, node, scope, depth, true);
     return go;
 }
 
-GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scope& scope, int depth) {
-    const Json& keyValue = *spec.find("prefab");
+GameObject* SceneLoader::BuildInstance(const Json& node, Transform* parent, Scope& scope, int depth) {
+    const Json& keyValue = *node.find("prefab");
     // Until the prefab is built, an unnamed instance is known by its key.
     auto path = [&] {
-        return PathUnder(parent, spec,
+        return PathUnder(parent, node,
                          keyValue.is_string() ? "<" + keyValue.get<std::string>() + ">" : "<prefab>");
     };
     if (!keyValue.is_string()) {
@@ -267,7 +267,7 @@ GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scop
               std::string("expected a prefab key, got ") + keyValue.type_name());
         return nullptr;
     }
-    for (const auto& member : spec.items()) {
+    for (const auto& member : node.items()) {
         const std::string& key = member.key();
         if (key == "prefab" || key == "id" || key == "overrides" || IsSettingKey(key)) continue;
         Error(SceneErrorKind::UnknownField, scope, path(), key, "unknown prefab instance key");
@@ -303,17 +303,17 @@ GameObject* SceneLoader::BuildInstance(const Json& spec, Transform* parent, Scop
     GameObject* root = BuildPrefabRoot(document->json, document->file, key, parent, inner, depth);
     if (!root) return nullptr;
     info_[root].prefab = key;
-    RegisterId(scope, spec, root, nullptr, inner);
-    ApplySettings(root, spec, scope, depth, false);
-    auto overrides = spec.find("overrides");
-    if (overrides != spec.end()) ApplyOverrides(root, *overrides, *inner, scope, key, depth);
+    RegisterId(scope, node, root, nullptr, inner);
+    ApplySettings(root, node, scope, depth, false);
+    auto overrides = node.find("overrides");
+    if (overrides != node.end()) ApplyOverrides(root, *overrides, *inner, scope, key, depth);
     return root;
 }
 
-void SceneLoader::RegisterId(Scope& scope, const Json& spec, GameObject* go, Component* component,
+void SceneLoader::RegisterId(Scope& scope, const Json& node, GameObject* go, Component* component,
                              Scope* nested) {
-    auto id = spec.find("id");
-    if (id == spec.end()) return;
+    auto id = node.find("id");
+    if (id == node.end()) return;
     if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
         Error(SceneErrorKind::WrongType, scope, go, "id", "expected a non-empty string");
         return;
@@ -330,14 +330,14 @@ void SceneLoader::RegisterId(Scope& scope, const Json& spec, GameObject* go, Com
     if (!component) info_[go].id = text;
 }
 
-void SceneLoader::ApplySettings(GameObject* go, const Json& spec, Scope& scope, int depth, bool fresh) {
+void SceneLoader::ApplySettings(GameObject* go, const Json& node, Scope& scope, int depth, bool fresh) {
     auto wrongType = [&](const char* field, const char* expected, const Json& value) {
         Error(SceneErrorKind::WrongType, scope, go, field,
               std::string("expected ") + expected + ", got " + value.type_name());
     };
     // One pass over the keys (a file has thousands of objects; looking each setting up is slower).
     const Json* found[std::size(kSettingKeys)] = {};
-    for (const auto& member : spec.items()) {
+    for (const auto& member : node.items()) {
         int setting = SettingIndex(member.key());
         if (setting >= 0) found[setting] = &member.value();
     }
@@ -444,14 +444,14 @@ void SceneLoader::AddComponents(GameObject* go, const Json& list, Scope& scope) 
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& spec = list[i];
+        const Json& node = list[i];
         std::string where = "components[" + std::to_string(i) + "]";
         // {"Light": {fields...}} with an optional "id" beside the type.
         const Json* fields = nullptr;
         std::string name;
-        bool shaped = spec.is_object();
+        bool shaped = node.is_object();
         if (shaped) {
-            for (const auto& member : spec.items()) {
+            for (const auto& member : node.items()) {
                 if (member.key() == "id") continue;
                 shaped = shaped && !fields;
                 fields = &member.value();
@@ -481,7 +481,7 @@ void SceneLoader::AddComponents(GameObject* go, const Json& list, Scope& scope) 
         }
         Component* component = type->AddTo(go);
         if (!component) continue;
-        RegisterId(scope, spec, go, component, nullptr);
+        RegisterId(scope, node, go, component, nullptr);
         Queue(component, type, *fields, scope);
     }
 }

@@ -64,14 +64,14 @@ private:
     struct Scope;
     struct Pending;
 
-    GameObject* BuildObject(const Json& spec, Transform* parent, Scope& scope, int depth);
-    GameObject* BuildInstance(const Json& spec, Transform* parent, Scope& scope, int depth);
+    GameObject* BuildObject(const Json& node, Transform* parent, Scope& scope, int depth);
+    GameObject* BuildInstance(const Json& node, Transform* parent, Scope& scope, int depth);
     GameObject* BuildPrefabRoot(const Json& json, const std::string& file, std::string_view key,
                                 Transform* parent, Scope*& inner, int depth);
     // Object settings shared by objects, prefab instances and overrides: name, active, layer, tag,
     // transform, rectTransform, model, components, children.
     // A fresh object (not one a prefab built) may still become a UI object.
-    void ApplySettings(GameObject* go, const Json& spec, Scope& scope, int depth, bool fresh);
+    void ApplySettings(GameObject* go, const Json& node, Scope& scope, int depth, bool fresh);
     void ApplyOverrides(GameObject* root, const Json& overrides, Scope& inner, Scope& outer,
                         const std::string& key, int depth);
     void ApplyOverride(GameObject* target, const Json& body, Scope& outer, int depth);
@@ -79,12 +79,12 @@ private:
     void ApplyModel(GameObject* go, const Json& value, Scope& scope);
     void Queue(Component* component, const ComponentType* type, const Json& fields, Scope& scope);
     void ReadPendingFields();
-    void RegisterId(Scope& scope, const Json& spec, GameObject* go, Component* component, Scope* nested);
+    void RegisterId(Scope& scope, const Json& node, GameObject* go, Component* component, Scope* nested);
     GameObject* Created(GameObject* go, Transform* parent);
 
     std::string PathOf(const GameObject* go) const;
-    // The path an object of `spec` gets under `parent` (`fallback` when the spec has no name).
-    std::string PathUnder(const Transform* parent, const Json& spec, std::string_view fallback) const;
+    // The path an object of `node` gets under `parent` (`fallback` when the node has no name).
+    std::string PathUnder(const Transform* parent, const Json& node, std::string_view fallback) const;
     void Error(SceneErrorKind kind, const Scope& scope, std::string objectPath, std::string field,
                std::string message);
     // The same, placed at an object (its path is only worked out for an error).
