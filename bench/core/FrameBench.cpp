@@ -20,12 +20,14 @@ void BM_FrameStep(benchmark::State& state) {
     th::Debug::SetEchoToStderr(false);
     th::Engine::Reset();
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) th::GameObject::Create("Spinner")->AddComponent<Spinner>();
+    for (int i = 0; i < count; ++i)
+        th::GameObject::Create("Spinner")->AddComponent<Spinner>();
     th::Engine::Step();  // Start runs here
-    for (auto _ : state) th::Engine::Step();
-    state.counters["per_object"] = benchmark::Counter(static_cast<double>(count),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    for (auto _ : state)
+        th::Engine::Step();
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     th::Engine::Reset();
 }
 

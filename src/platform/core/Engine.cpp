@@ -325,7 +325,8 @@ void Engine::DisableComponent(Component* c) {
     c->OnDisable();
     if (!S().disabledListeners.empty()) {
         auto listeners = S().disabledListeners;
-        for (auto& [id, fn] : listeners) fn(c);
+        for (auto& [id, fn] : listeners)
+            fn(c);
     }
 }
 

@@ -12,7 +12,9 @@ using namespace th;
 
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b) { test::ExpectNear(a, b, 1e-4f); }
+void ExpectNear(Vector3 a, Vector3 b) {
+    test::ExpectNear(a, b, 1e-4f);
+}
 
 }  // namespace
 
