@@ -1,6 +1,7 @@
 // The engine's components as scene files name them. Members are the classes' public fields and
 // accessor pairs under their C++ names; transforms take position / rotation (Euler degrees) / scale.
 
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -8,14 +9,18 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/AssetKey.h"
+#include "platform/scene/AudioClipTraits.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/CurveTraits.h"
 #include "platform/scene/EngineTypes.h"
 #include "platform/scene/LayerMaskBits.h"
 #include "platform/scene/RectTraits.h"
+#include "platform/scene/RenderModuleFields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -91,6 +96,16 @@ TH_COMPONENT(Outline)
     .Property("outlineColor", &Outline::outlineColor, &Outline::SetOutlineColor)
     .Property("outlineWidth", &Outline::outlineWidth, &Outline::SetOutlineWidth)
     .Property("outlineMode", &Outline::outlineMode, &Outline::SetOutlineMode);
+
+// Effects: the system's settings are its module records (see RenderModuleFields.h).
+TH_COMPONENT(ParticleSystem, main, emission, shape, sizeOverLifetime, colorOverLifetime, rotationOverLifetime,
+             limitVelocityOverLifetime, randomSeed, useAutoRandomSeed);
+TH_COMPONENT(ParticleSystemRenderer, sprite, spriteKey, sortMode).Base<Renderer>();
+
+// --- audio ---
+
+TH_COMPONENT(AudioSource, volume, pitch, loop, mute, playOnAwake)
+    .Property("clip", &AudioSource::clip, &AudioSource::SetClip);
 
 // --- UI ---
 

@@ -102,8 +102,9 @@ TEST_F(ComponentRegistryTest, EveryConcreteTypeReadsBackItsOwnValues) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
-    // Sprite renderers start with the engine's own sprite material.
-    EXPECT_EQ(unkeyed, std::vector<std::string>{"SpriteRenderer.sharedMaterials"});
+    // Sprite and particle renderers start with the engine's own materials.
+    EXPECT_EQ(unkeyed, (std::vector<std::string>{"ParticleSystemRenderer.sharedMaterials",
+                                                 "SpriteRenderer.sharedMaterials"}));
 }
 
 TEST_F(ComponentRegistryTest, EnumsReadNamesOrNumbersAndWriteNames) {
