@@ -29,9 +29,11 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& key, std::string& error) 
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> loaded;
 
-    std::string base = AssetsRootOfResolver() + "/audio/" + key.substr(kAudioPrefix.size());
-    for (const char* extension : {".wav", ".mp3"}) {
-        std::string path = base + extension;
+    const std::string root = AssetsRootOfResolver();
+    const std::string name(key.substr(kAudioPrefix.size()));
+    for (const std::string& path : {root + "/audio/" + name + ".wav", root + "/audio/" + name + ".mp3",
+                                    root + "/StreamingAssets/Audio/" + name + ".mp3",
+                                    root + "/StreamingAssets/Audio/" + name + ".wav"}) {
         if (!File::Exists(path)) continue;
         std::lock_guard lock(mutex);
         if (auto clip = loaded[path].lock()) return clip;
@@ -43,7 +45,6 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& key, std::string& error) 
         loaded[path] = result.clip;
         return result.clip;
     }
-    // The resolver also accepts other formats by name; only WAV and MP3 decode.
     error = "audio clip '" + key + "' has no .wav or .mp3 file to play";
     return nullptr;
 }

@@ -165,7 +165,9 @@ bool FileAssetResolver::Exists(AssetType type, std::string_view key, std::string
         case AssetType::AudioClip: {
             auto name = NameIn("audio/", type, key, error);
             if (!name) return false;
-            if (FirstExisting("audio/" + *name, {".wav", ".ogg", ".mp3"})) return true;
+            // Sounds ship in the streaming-assets folder the game plays them from; "audio/" holds extras.
+            if (FirstExisting("audio/" + *name, {".wav", ".mp3"})) return true;
+            if (FirstExisting("StreamingAssets/Audio/" + *name, {".mp3", ".wav"})) return true;
             break;
         }
         case AssetType::Scene:

@@ -20,7 +20,7 @@ namespace th {
 //   materials "materials/wood"       one of the material library's surface kinds
 //   sprites  "sprites/star"          a procedural sprite key, else sprites/star.png (or .jpg)
 //   fonts    "fonts/display"         "text" and "display" are built in, else fonts/<name>.ttf / .otf
-//   audio    "audio/click"           audio/click.wav, .ogg or .mp3 (named only, not loaded yet)
+//   audio    "audio/click"           audio/click.wav or .mp3, else StreamingAssets/Audio/click.mp3 or .wav
 class FileAssetResolver : public AssetResolver {
 public:
     // An empty root follows Storage::assetsRoot(). Models always come through the model library,

@@ -12,6 +12,7 @@
 #include "platform/scene/LifecycleHold.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneReadScope.h"
+#include "platform/storage/Storage.h"
 
 namespace th::test {
 namespace {
@@ -141,6 +142,22 @@ TEST_F(EffectComponentsTest, StarEffectPrefabLoadsEveryModuleAndItsSound) {
 }
 
 // Writing the loaded components and reading that into fresh ones gives the same settings back.
+TEST_F(EffectComponentsTest, ShippedSoundsAreNamedByTheirFileName) {
+    // The game's sounds live where it plays them from, the streaming-assets audio folder.
+    auto shipped = std::make_shared<MemoryResolver>(Storage::assetsRoot());
+    shipped->texts["prefab:effects/Chime"] =
+        R"({"root": {"name": "Chime", "components": [{"AudioSource": {"clip": {"asset": "audio/获得星星"}}}]}})";
+    SceneAssets::SetResolver(shipped);
+    PrefabLibrary::ClearCache();
+    std::vector<SceneError> errors;
+    GameObject* chime = PrefabLibrary::Instantiate("effects/Chime", nullptr, errors);
+    ASSERT_NE(chime, nullptr) << (errors.empty() ? "" : errors.front().message);
+    auto* source = chime->GetComponent<AudioSource>();
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_GT(source->clip()->length(), 0.1f);
+    SceneAssets::SetResolver(resolver_);
+}
+
 TEST_F(EffectComponentsTest, EffectComponentsWriteWhatTheyReadBack) {
     GameObject* effect = PrefabLibrary::Instantiate("effects/StarEffect");
     ASSERT_NE(effect, nullptr);
