@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EnabledSet.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -12,31 +12,16 @@
 
 namespace th {
 
-namespace {
-
-std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    static bool hooked = [] {
-        Engine::AddResetHook([] { cameras.clear(); });
-        return true;
-    }();
-    (void)hooked;
-    return cameras;
-}
-
-}  // namespace
-
 void Camera::OnEnable() {
-    Enabled().push_back(this);
+    EnabledSet<Camera>::Add(this);
 }
 
 void Camera::OnDisable() {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EnabledSet<Camera>::Remove(this);
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> list = Enabled();
+    std::vector<Camera*> list = EnabledSet<Camera>::items();
     std::stable_sort(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return list;
 }

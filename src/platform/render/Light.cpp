@@ -2,42 +2,27 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EnabledSet.h"
 
 namespace th {
 
-namespace {
-
-std::vector<Light*>& EnabledList() {
-    static std::vector<Light*> list;
-    static bool hooked = [] {
-        Engine::AddResetHook([] { list.clear(); });
-        return true;
-    }();
-    (void)hooked;
-    return list;
-}
-
-}  // namespace
-
 const std::vector<Light*>& Light::allEnabled() {
-    return EnabledList();
+    return EnabledSet<Light>::items();
 }
 
 Light* Light::mainDirectional() {
     Light* best = nullptr;
-    for (Light* l : EnabledList())
+    for (Light* l : EnabledSet<Light>::items())
         if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
     return best;
 }
 
 void Light::OnEnable() {
-    EnabledList().push_back(this);
+    EnabledSet<Light>::Add(this);
 }
 
 void Light::OnDisable() {
-    auto& list = EnabledList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EnabledSet<Light>::Remove(this);
 }
 
 }  // namespace th

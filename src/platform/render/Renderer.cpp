@@ -2,23 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EnabledSet.h"
 
 namespace th {
-
-namespace {
-
-std::vector<Renderer*>& EnabledList() {
-    static std::vector<Renderer*> list;
-    static bool hooked = [] {
-        Engine::AddResetHook([] { list.clear(); });
-        return true;
-    }();
-    (void)hooked;
-    return list;
-}
-
-}  // namespace
 
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other),
@@ -87,16 +73,15 @@ std::vector<Material*> Renderer::materials() {
 }
 
 const std::vector<Renderer*>& Renderer::allEnabled() {
-    return EnabledList();
+    return EnabledSet<Renderer>::items();
 }
 
 void Renderer::OnEnable() {
-    EnabledList().push_back(this);
+    EnabledSet<Renderer>::Add(this);
 }
 
 void Renderer::OnDisable() {
-    auto& list = EnabledList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EnabledSet<Renderer>::Remove(this);
 }
 
 }  // namespace th

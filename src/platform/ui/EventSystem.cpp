@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/core/EnabledSet.h"
+
 #include <algorithm>
 #include <span>
 
@@ -19,16 +21,6 @@
 namespace th {
 
 namespace {
-
-std::vector<EventSystem*>& Systems() {
-    static std::vector<EventSystem*> systems;
-    static bool hooked = [] {
-        Engine::AddResetHook([] { systems.clear(); });
-        return true;
-    }();
-    (void)hooked;
-    return systems;
-}
 
 GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
     if (!a || !b) return nullptr;
@@ -50,12 +42,12 @@ void SetPress(PointerEventData& p, GameObject* go) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    auto& systems = Systems();
+    auto& systems = EnabledSet<EventSystem>::items();
     return systems.empty() ? nullptr : systems.front();
 }
 
 void EventSystem::OnEnable() {
-    Systems().push_back(this);
+    EnabledSet<EventSystem>::Add(this);
     UISystem::EnsureInstalled();
     mouseActive_ = false;
     lastMousePosition_ = Vector2(Input::mousePosition());
@@ -68,8 +60,7 @@ void EventSystem::OnDisable() {
     } else {
         ReleaseAll();
     }
-    auto& systems = Systems();
-    systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
+    EnabledSet<EventSystem>::Remove(this);
 }
 
 void EventSystem::ReleaseAll() {
