@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageConversion.h"
 
@@ -94,6 +95,17 @@ void ExpectColorNear(Color actual, Color expected, float tolerance) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << "red";
     EXPECT_NEAR(actual.g, expected.g, tolerance) << "green";
     EXPECT_NEAR(actual.b, expected.b, tolerance) << "blue";
+}
+
+Camera* GlFixture::MakeHeadOnCamera(Color backdrop) {
+    GameObject* go = GameObject::Create("Camera");
+    go->transform()->SetPosition({0, 0, -10});
+    Camera* cam = go->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = backdrop;
+    return cam;
 }
 
 }  // namespace th::test

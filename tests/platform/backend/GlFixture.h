@@ -27,6 +27,8 @@ protected:
     // The screen pixel under a world point seen by `camera`.
     static Color At(const Texture2D& image, const class Camera& camera, Vector3 world);
     static void WritePng(const Texture2D& image, const std::string& name);
+    // A head-on orthographic camera at z = -10 looking along +z, 10 units tall, clearing to `backdrop`.
+    static class Camera* MakeHeadOnCamera(Color backdrop);
 
     static GlesRenderer* renderer();
 

@@ -21,16 +21,7 @@ const Color kBackdrop{0.1f, 0.1f, 0.15f, 1.0f};
 // world-space bursts of still particles.
 class ParticleRenderTest : public test::GlFixture {
 protected:
-    Camera* MakeCamera() {
-        GameObject* go = GameObject::Create("Camera");
-        go->transform()->SetPosition({0, 0, -10});
-        Camera* cam = go->AddComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5;
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        cam->backgroundColor = kBackdrop;
-        return cam;
-    }
+    Camera* MakeCamera() { return MakeHeadOnCamera(kBackdrop); }
     // `count` particles of `size` all at the emitter, which sits at `position` (local to `parent`).
     ParticleSystem* MakeBurst(const char* name, Vector3 position, Color color, float size, int count = 10,
                               Transform* parent = nullptr) {

@@ -20,16 +20,7 @@ namespace {
 // A head-on orthographic camera at z = -10 looking along +z, 10 units tall, on a grey backdrop.
 class RenderFeaturesTest : public test::GlFixture {
 protected:
-    Camera* MakeCamera() {
-        GameObject* go = GameObject::Create("Camera");
-        go->transform()->SetPosition({0, 0, -10});
-        Camera* cam = go->AddComponent<Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 5;
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        cam->backgroundColor = {0.5f, 0.5f, 0.5f, 1.0f};
-        return cam;
-    }
+    Camera* MakeCamera() { return MakeHeadOnCamera(Color(0.5f, 0.5f, 0.5f, 1.0f)); }
     // An unlit box, so the colours on screen are exactly the material's.
     MeshRenderer* MakeBox(const char* name, Vector3 pos, Vector3 size, Color color) {
         GameObject* go = GameObject::Create(name);
