@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/BaseFurniture.h"
-#include "level/BaseFurnitureAnnimation.h"
-#include "level/BaseFurnitureRules.h"
-#include "level/CurrentLevelColliderManager.h"
-#include "level/CurrentLevelManager.h"
-#include "level/CurrentLevelSaver.h"
-#include "level/ObjType.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/CurrentLevelColliderManager.h"
+#include "level/furniture/BaseFurniture.h"
+#include "level/furniture/BaseFurnitureAnnimation.h"
+#include "level/furniture/BaseFurnitureRules.h"
+#include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelSaver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"

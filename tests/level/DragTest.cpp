@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "level/HookObjType.h"
-#include "level/ILevelStatus.h"
-#include "level/LevelContext.h"
-#include "level/PendantRaycast.h"
-#include "level/Raycaster.h"
-#include "level/Storagebox.h"
+#include "level/boxes/Storagebox.h"
+#include "level/drag/PendantRaycast.h"
+#include "level/drag/Raycaster.h"
+#include "level/furniture/HookObjType.h"
+#include "level/play/ILevelStatus.h"
+#include "level/play/LevelContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"

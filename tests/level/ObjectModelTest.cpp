@@ -1,7 +1,7 @@
 #include <string>
 
 #include "LevelFixture.h"
-#include "level/HookObjType.h"
+#include "level/furniture/HookObjType.h"
 #include "platform/serial/JsonUtility.h"
 #include "support/MathAsserts.h"
 

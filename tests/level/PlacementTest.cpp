@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "level/PendantRaycast.h"
+#include "level/drag/PendantRaycast.h"
 #include "support/MathAsserts.h"
 
 namespace th::test {

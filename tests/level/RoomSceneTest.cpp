@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "level/HookObjType.h"
+#include "level/furniture/HookObjType.h"
 #include "platform/core/SceneManager.h"
 #include "platform/scene/FileAssetResolver.h"
 #include "platform/scene/SceneAssets.h"

@@ -1,4 +1,4 @@
-#include "level/Raycaster.h"
+#include "level/drag/Raycaster.h"
 
 #include <cstdint>
 

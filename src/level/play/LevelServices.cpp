@@ -1,4 +1,4 @@
-#include "level/LevelServices.h"
+#include "level/play/LevelServices.h"
 
 #include <utility>
 

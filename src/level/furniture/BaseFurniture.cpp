@@ -1,12 +1,12 @@
-#include "level/BaseFurniture.h"
+#include "level/furniture/BaseFurniture.h"
 
 #include <string>
-#include "level/BaseFurnitureAnnimation.h"
+#include "level/furniture/BaseFurnitureAnnimation.h"
 
 #include "config/DragConfig.h"
-#include "level/BaseFunitureRayCast.h"
-#include "level/BaseFurnitureRules.h"
-#include "level/ObjType.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/furniture/BaseFurnitureRules.h"
+#include "level/furniture/ObjType.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"

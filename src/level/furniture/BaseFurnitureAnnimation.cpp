@@ -1,10 +1,10 @@
-#include "level/BaseFurnitureAnnimation.h"
+#include "level/furniture/BaseFurnitureAnnimation.h"
 
 #include <algorithm>
 #include <string_view>
 
 #include "config/DragConfig.h"
-#include "level/BaseFurniture.h"
+#include "level/furniture/BaseFurniture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Debug.h"

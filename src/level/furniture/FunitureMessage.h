@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "level/FunitureState.h"
+#include "level/furniture/FunitureState.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/serial/Reflect.h"

@@ -1,7 +1,7 @@
-#include "level/CurrentLevelSaver.h"
+#include "level/play/CurrentLevelSaver.h"
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/ObjType.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/furniture/ObjType.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace th {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/StorageboxMessage.h"
+#include "level/boxes/StorageboxMessage.h"
+#include "level/drag/BaseFunitureRayCast.h"
 #include "platform/tween/AnimationCurve.h"
 
 namespace th {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 
-#include "level/ILevelStatus.h"
+#include "level/play/ILevelStatus.h"
 
 namespace th {
 

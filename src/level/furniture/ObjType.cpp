@@ -1,11 +1,11 @@
-#include "level/ObjType.h"
+#include "level/furniture/ObjType.h"
 
 #include <algorithm>
-#include "level/CurrentLevelColliderManager.h"
+#include "level/drag/CurrentLevelColliderManager.h"
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/BaseFurniture.h"
-#include "level/PendantRaycast.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/PendantRaycast.h"
+#include "level/furniture/BaseFurniture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"

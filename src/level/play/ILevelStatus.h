@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/LevelStep.h"
+#include "level/play/LevelStep.h"
 
 namespace th {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "level/BaseFunitureRayCast.h"
+#include "level/drag/BaseFunitureRayCast.h"
 #include "platform/core/Ptr.h"
 #include "platform/scene/EnumNames.h"
 

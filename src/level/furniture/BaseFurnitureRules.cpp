@@ -1,11 +1,11 @@
-#include "level/BaseFurnitureRules.h"
+#include "level/furniture/BaseFurnitureRules.h"
 
 #include <algorithm>
 
-#include "level/BaseFurniture.h"
-#include "level/LevelServices.h"
-#include "level/ObjType.h"
-#include "level/PendantRaycast.h"
+#include "level/drag/PendantRaycast.h"
+#include "level/furniture/BaseFurniture.h"
+#include "level/furniture/ObjType.h"
+#include "level/play/LevelServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/ComponentRegistry.h"
 

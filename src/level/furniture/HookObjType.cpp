@@ -1,8 +1,8 @@
-#include "level/HookObjType.h"
+#include "level/furniture/HookObjType.h"
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/BaseFurniture.h"
-#include "level/CurrentLevelColliderManager.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/CurrentLevelColliderManager.h"
+#include "level/furniture/BaseFurniture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/ObjType.h"
+#include "level/furniture/ObjType.h"
 
 namespace th {
 

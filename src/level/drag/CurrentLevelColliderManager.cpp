@@ -1,14 +1,14 @@
-#include "level/CurrentLevelColliderManager.h"
+#include "level/drag/CurrentLevelColliderManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/CurrentLevelSaver.h"
-#include "level/ObjType.h"
-#include "level/PendantRaycast.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/PendantRaycast.h"
+#include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelSaver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Debug.h"

@@ -1,10 +1,10 @@
-#include "level/CurrentLevelManager.h"
+#include "level/play/CurrentLevelManager.h"
 
-#include "level/BaseFunitureRayCast.h"
-#include "level/CurrentLevelColliderManager.h"
-#include "level/CurrentLevelSaver.h"
-#include "level/LevelContext.h"
-#include "level/Raycaster.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/CurrentLevelColliderManager.h"
+#include "level/drag/Raycaster.h"
+#include "level/play/CurrentLevelSaver.h"
+#include "level/play/LevelContext.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 

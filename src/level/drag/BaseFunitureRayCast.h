@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "level/FunitureMessage.h"
-#include "level/HoldTrans.h"
+#include "level/furniture/FunitureMessage.h"
+#include "level/furniture/HoldTrans.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ptr.h"
 #include "platform/math/Quaternion.h"

@@ -1,4 +1,4 @@
-#include "level/FunitureMessage.h"
+#include "level/furniture/FunitureMessage.h"
 
 #include "platform/core/Transform.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/Type.h"
+#include "level/furniture/Type.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ptr.h"
 #include "platform/math/Quaternion.h"

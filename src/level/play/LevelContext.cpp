@@ -1,4 +1,4 @@
-#include "level/LevelContext.h"
+#include "level/play/LevelContext.h"
 
 namespace th {
 

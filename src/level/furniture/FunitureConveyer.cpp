@@ -1,6 +1,6 @@
-#include "level/FunitureConveyer.h"
+#include "level/furniture/FunitureConveyer.h"
 
-#include "level/BaseFurniture.h"
+#include "level/furniture/BaseFurniture.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace th {
