@@ -5,12 +5,21 @@
 namespace th {
 
 // Level code's way to the game-wide services it calls: the music controller's sound effects for
-// picking, placing and refusing a piece, and the tutorial's question whether a mask guide is waiting
-// for its click. The start-up wires them to the game's controllers; without wiring the sounds are
-// silent and no guide is shown.
+// picking, placing and refusing a piece, for a rising star count and for the level's effects, and the
+// tutorial's question whether a mask guide is waiting for its click. The start-up wires them to the game's
+// controllers; without wiring the sounds are silent and no guide is shown.
 class LevelServices {
 public:
-    enum class Sound { Choose, PutDown, Wrong };
+    enum class Sound {
+        Choose,
+        PutDown,
+        Wrong,
+        AddStar,
+        GetFormBoxEffect,
+        ChangeFunitureEffect,
+        UpdateFUnitureEffect,
+        RemoveEffect,
+    };
 
     static void PlayChoose() { Play(Sound::Choose); }
     static void PlayPutDown() { Play(Sound::PutDown); }
