@@ -12,6 +12,9 @@
 #include "flow/GameManager.h"
 #include "flow/InputManager.h"
 #include "flow/MusicController.h"
+#include "home/HomeManager.h"
+#include "home/HomeSaverManager.h"
+#include "home/HomeUpgrade.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneAssets.h"
@@ -48,7 +51,10 @@ std::vector<std::string> GameScenes::ComponentNames() {
                                      &typeid(HomUI),
                                      &typeid(AdsContr),
                                      &typeid(QuorAnalyticsManager),
-                                     &typeid(ThreadedCallbackManager)};
+                                     &typeid(ThreadedCallbackManager),
+                                     &typeid(HomeManager),
+                                     &typeid(HomeSaverManager),
+                                     &typeid(HomeUpgrade)};
     std::vector<std::string> names;
     for (const std::type_info* type : types)
         names.push_back(ComponentRegistry::NameOf(*type));
