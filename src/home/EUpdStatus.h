@@ -2,11 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/scene/EnumNames.h"
-
 namespace th {
 
-// Where a home spot stands on its way from locked to furnished. Saves store the number.
+// Where a home spot stands on its way from locked to furnished. Saves store the number (the enum has
+// no member names for files on purpose: the home save writes numbers).
 enum class EUpdStatus : int32_t {
     locked = 0,     // its stars are not paid yet
     unlocked = 1,   // stars paid, no furniture bought yet
@@ -15,5 +14,3 @@ enum class EUpdStatus : int32_t {
 };
 
 }  // namespace th
-
-TH_ENUM(th::EUpdStatus, locked, unlocked, unlocking, seted);

@@ -69,7 +69,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool receivesUpdates() const override { return false; }
 
 private:
     Transform* ZoneNode(const std::string& name) const;

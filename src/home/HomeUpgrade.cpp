@@ -27,13 +27,11 @@ DataManager* Wallet() {
 
 }  // namespace
 
-void HomeUpgrade::Awake() {
-    if (UpgradeButton) clickListener_ = UpgradeButton->onClick.AddListener([this] { HomeUpgradeClick(); });
-}
-
 void HomeUpgrade::Init(HomeUpgradeSaver* record) {
     Saver = record;
     if (!Saver) return;
+    if (UpgradeButton && !clickListener_)
+        clickListener_ = UpgradeButton->onClick.AddListener([this] { HomeUpgradeClick(); });
     if (Saver->status == EUpdStatus::unlocking) Saver->status = EUpdStatus::unlocked;
     // Variants carrying their own active button stay as the scene has them.
     for (HomeUpgradeConfig& config : _configs) {

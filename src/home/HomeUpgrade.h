@@ -58,7 +58,6 @@ public:
     void ChangeUpgradeButton(bool flag);
 
 protected:
-    void Awake() override;
     bool receivesUpdates() const override { return false; }
 
 private:

@@ -31,8 +31,9 @@ Tween FillTween(Image* image, float end, float seconds) {
 
 }  // namespace
 
-void HomUI::Awake() {
-    BasePanel::Awake();
+void HomUI::WireButtons() {
+    if (wired_) return;
+    wired_ = true;
     if (Brush) Brush->onClick.AddListener([this] { ClickBresh(); });
     if (PlayBtn) PlayBtn->onClick.AddListener([this] { ClickPlay(); });
     if (SettingBtn) SettingBtn->onClick.AddListener([this] { SettingClick(); });
@@ -40,6 +41,7 @@ void HomUI::Awake() {
 
 void HomUI::Show(std::any obj, std::function<void()> showCB) {
     BasePanel::Show(std::move(obj), showCB);
+    WireButtons();
     _textMoney = CoinNotEnough ? CoinNotEnough->gameObject()->GetComponentInChildren<Text>(true) : nullptr;
     if (!listening_) {
         listening_ = true;

@@ -67,13 +67,15 @@ public:
     void SettingClick();
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
 
 private:
+    // The panel's buttons call their actions from the first Show on.
+    void WireButtons();
     // The sparkle has reached the zone number: the front bar catches up, then the home refreshes.
     void OnSparkleLanded();
     bool listening_ = false;
+    bool wired_ = false;
 };
 
 }  // namespace th
