@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
+#include "level/furniture/LevelEffect.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -15,7 +16,7 @@
 
 namespace th {
 
-TH_COMPONENT(HomeManager, MainCamera, B_ZoneCamera, Saver, B_ZoneNode);
+TH_COMPONENT(HomeManager, Effect, MainCamera, B_ZoneCamera, Saver, B_ZoneNode);
 
 namespace {
 
@@ -175,9 +176,5 @@ void HomeManager::SetNewFuniture(GameObject* goBtn) {
     RefreshFunitureBtn(HomeZone());
     GlobalFunc::N(GameEvent::HomeUINewFunitureSet, HomUI::AddPro{p, Ptr<GameObject>(goBtn)});
 }
-
-void HomeManager::PlayUpgradeEffect(Vector3 /*position*/, Vector3 /*scale*/) {}
-
-void HomeManager::PlayChangeEffect(Vector3 /*position*/) {}
 
 }  // namespace th

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "home/HomeData.h"
+#include "level/furniture/LevelEffect.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ptr.h"
@@ -33,6 +34,8 @@ public:
     // The live controller, set when its object is made.
     static inline Ptr<HomeManager> Instance;
 
+    // Plays the furniture change and upgrade effects of the spots.
+    Ptr<LevelEffect> Effect;
     Ptr<Camera> MainCamera;
     // Where the camera stands before the player has finished any level.
     Ptr<Camera> B_ZoneCamera;
@@ -56,10 +59,6 @@ public:
     void SwitchFurnitureBtnVis();
     // A spot has just got its first furniture; `goBtn` is its button.
     void SetNewFuniture(GameObject* goBtn);
-
-    // The furniture effects of the home: the upgrade sparkle and the change puff.
-    void PlayUpgradeEffect(Vector3 position, Vector3 scale);
-    void PlayChangeEffect(Vector3 position);
 
     int32_t HomeZone() const;
     const std::map<int32_t, ZoneData>& zones() const { return _dictZoneUpd; }

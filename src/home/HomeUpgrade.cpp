@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "home/HomeManager.h"
+#include "level/furniture/LevelEffect.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/tween/TransformTweens.h"
@@ -135,17 +136,19 @@ void HomeUpgrade::SetFuniture(int32_t id) {
     // then finds it running; a rewarded-ad purchase completes after its variant is already in.
     if (!Saver || id == swapping_ || (swapping_ < 0 && id == Saver->CurrentFunitureId)) return;
     HomeManager* home = HomeManager::Instance.get();
+    LevelEffect* effect = home ? home->Effect.get() : nullptr;
+    const Vector3 sparkle(1.5f, 1.5f, 1.5f);
     GameObject* outgoing = OutgoingVariant();
     if (!outgoing) {
-        if (home) home->PlayUpgradeEffect(transform()->position(), Vector3(1.5f, 1.5f, 1.5f));
+        if (effect) effect->PlayUpdateFUniture(transform()->position(), sparkle);
         ShowNewFuniture(id);
         return;
     }
-    if (home) {
+    if (effect) {
         if (isBig) {
-            home->PlayUpgradeEffect(transform()->position(), Vector3(1.5f, 1.5f, 1.5f));
+            effect->PlayUpdateFUniture(transform()->position(), sparkle);
         } else {
-            home->PlayChangeEffect(outgoing->transform()->position());
+            effect->PlayChangeFuniture(outgoing->transform()->position());
         }
     }
     swapping_ = id;

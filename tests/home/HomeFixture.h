@@ -8,6 +8,7 @@
 #include "config/TempDataFolder.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
+#include "fx/SpriteRenderEffect.h"
 #include "home/HomeData.h"
 #include "home/HomeManager.h"
 #include "home/HomeSaverManager.h"
@@ -16,6 +17,7 @@
 #include "platform/log/LogCapture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ProceduralSprites.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -37,7 +39,8 @@ protected:
         wallet = go->AddComponent<DataManager>();
         game->DataManager = wallet;
         GameEventManager& bus = game->CreateEventBus();
-        bus.StartListening(GameEvent::HomeUIRefresh, ActionGameEvent(this, "refresh", [this](const std::any& p) {
+        bus.StartListening(GameEvent::HomeUIRefresh,
+                           ActionGameEvent(this, "refresh", [this](const std::any& p) {
                                refreshes.push_back(std::any_cast<HomUI::UIData>(p));
                            }));
         bus.StartListening(GameEvent::HomeUINewFunitureSet,
@@ -52,7 +55,8 @@ protected:
                            ActionGameEvent(this, "click", [this](const std::any& p) {
                                clicks.push_back(std::any_cast<HomeUpgrade*>(p));
                            }));
-        bus.StartListening(GameEvent::CoinNotEnough, ActionGameEvent(this, "short", [this](const std::any& p) {
+        bus.StartListening(GameEvent::CoinNotEnough,
+                           ActionGameEvent(this, "short", [this](const std::any& p) {
                                shortOf.push_back(std::any_cast<MoneyType>(p));
                            }));
     }
@@ -109,7 +113,8 @@ protected:
     }
 
     // A spot with its button (image + price label) and one child object per variant.
-    HomeUpgrade* Spot(Transform* zone, int32_t stars, const std::vector<Variant>& variants = ThreeVariants()) {
+    HomeUpgrade* Spot(Transform* zone, int32_t stars,
+                      const std::vector<Variant>& variants = ThreeVariants()) {
         GameObject* go = GameObject::Create(zone->name() + "Spot" + std::to_string(zone->childCount()), zone);
         go->transform()->SetLocalPosition({static_cast<float>(zone->childCount()), 0, 1});
         auto* spot = go->AddComponent<HomeUpgrade>();
@@ -145,12 +150,17 @@ protected:
         Frames(1);
     }
 
-    static bool ButtonShown(const HomeUpgrade* spot) { return spot->UpgradeButton->gameObject()->activeSelf(); }
+    static bool ButtonShown(const HomeUpgrade* spot) {
+        return spot->UpgradeButton->gameObject()->activeSelf();
+    }
     static bool Shown(const HomeUpgrade* spot, size_t variant) {
         return spot->_configs[variant].obj->activeSelf();
     }
     bool Locked(int32_t zone) const {
-        return zoneRoot->transform()->Find("Z" + std::to_string(zone) + "/ImgLock")->gameObject()->activeSelf();
+        return zoneRoot->transform()
+            ->Find("Z" + std::to_string(zone) + "/ImgLock")
+            ->gameObject()
+            ->activeSelf();
     }
 
     GameObject* zoneRoot = nullptr;
@@ -184,6 +194,15 @@ private:
         home->B_ZoneCamera = zoneCamera;
         home->Saver = saver;
         home->B_ZoneNode = zoneRoot;
+        GameObject* effects = GameObject::Create("Effect");
+        home->Effect = effects->AddComponent<LevelEffect>();
+        home->Effect->ChangeFuniture = EffectChild(effects, "ChangeFuniture");
+        home->Effect->UpdateFUniture = EffectChild(effects, "UpdateFUniture");
+    }
+    static SpriteRenderEffect* EffectChild(GameObject* parent, const std::string& name) {
+        GameObject* go = GameObject::Create(name, parent->transform());
+        go->transform()->SetPosition({0, -50, 0});
+        return go->AddComponent<SpriteRenderEffect>();
     }
 };
 

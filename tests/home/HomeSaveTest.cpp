@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HomeFixture.h"
 #include "platform/serial/JsonUtility.h"
 
@@ -101,7 +103,10 @@ TEST_F(HomeSaveTest, AnUnreadableSaveIsKeptAsideAndTheHomeStartsFresh) {
     EXPECT_EQ(folder->Read(std::string(kFile) + ".corrupt").value_or(""),
               "{\"HomeZone\": 2, \"HomeUpgradeSavers\": [tru");
     EXPECT_FALSE(folder->Has(kFile));
-    EXPECT_EQ(logs.messages(LogLevel::Error).size(), 1u);
+    std::vector<std::string> errors = logs.messages(LogLevel::Error);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.rfind("Home save ", 0) == 0; }),
+              1);
     EXPECT_EQ(saver->Saver.HomeZone, 1);
     EXPECT_EQ(first->status(), EUpdStatus::locked);
     EXPECT_TRUE(ButtonShown(first));

@@ -2,6 +2,7 @@
 
 #include "HomeFixture.h"
 #include "platform/tween/Tweens.h"
+#include "support/MathAsserts.h"
 
 using namespace th;
 
@@ -156,6 +157,42 @@ TEST_F(HomeUpgradeTest, WithoutADefaultVariantTheFirstChoiceGrowsInAtOnce) {
     Frames(12);
     EXPECT_EQ(ScaleOf(0), 1.0f);
     EXPECT_EQ(spot->status(), EUpdStatus::seted);
+}
+
+TEST_F(HomeUpgradeTest, EachSwapPlaysTheEffectThatFitsTheSpot) {
+    struct Case {
+        bool withDefault, big;
+        const char* effect;  // the log line of the effect played
+        bool atOutgoing;     // played where the outgoing piece stands, else at the spot
+    };
+    const Case cases[] = {
+        {false, false, "updfuniture", false},  // nothing to swap out
+        {true, false, "changefuniture", true},
+        {true, true, "updfuniture", false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        zoneRoot = nullptr;
+        table.clear();
+        Variant first;
+        first.defaultItem = c.withDefault;
+        OneSpot({first, Variant{}});
+        spot->isBig = c.big;
+        spot->_configs[0].obj->transform()->SetLocalPosition({0.5f, 0, 0.25f});
+        Unlocked();
+        logs.Clear();
+        spot->ChangeFuniture(1);
+        SCOPED_TRACE(c.effect);
+        EXPECT_EQ(logs.messages(), std::vector<std::string>{c.effect});
+        Transform* played = std::string(c.effect) == "updfuniture"
+                                ? home->Effect->UpdateFUniture->transform()
+                                : home->Effect->ChangeFuniture->transform();
+        Vector3 where =
+            c.atOutgoing ? spot->_configs[0].obj->transform()->position() : spot->transform()->position();
+        test::ExpectNear(played->position(), where);
+        if (!c.atOutgoing) test::ExpectNear(played->localScale(), {1.5f, 1.5f, 1.5f});
+    }
 }
 
 TEST_F(HomeUpgradeTest, QuickSuccessiveChoicesLeaveOnlyTheLastStanding) {
