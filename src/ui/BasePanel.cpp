@@ -15,6 +15,7 @@ namespace th {
 TH_COMPONENT(BasePanel, panelType, Canvas);
 
 void BasePanel::Awake() {
+    UIManager::AddClickSounds(gameObject());
     canvasGroup = GetComponent<CanvasGroup>();
 }
 
@@ -22,6 +23,7 @@ void BasePanel::Show(std::any /*obj*/, std::function<void()> showCB) {
     _showCB = std::move(showCB);
     gameObject()->SetActive(true);
     isShow = true;
+    ++shows_;
     Routines::Stop(showing_);
     showing_ = StartRoutine(this, ShowAnimation());
 }
@@ -39,12 +41,14 @@ Routine BasePanel::ShowAnimation() {
 Task<void> BasePanel::HideAnimation() {
     // A fade-out ends a fade-in still running, so the two never pull against each other.
     Routines::Stop(showing_);
+    Ptr<BasePanel> self = this;
     Ptr<CanvasGroup> group = canvasGroup;
-    while (group && group->alpha() > 0.0f) {
+    const int shows = shows_;
+    while (self && self->shows_ == shows && group && group->alpha() > 0.0f) {
         group->SetAlpha(group->alpha() - Time::deltaTime());
         co_await Tasks::NextFrame();
     }
-    if (group) group->SetAlpha(0.0f);
+    if (self && self->shows_ == shows && group) group->SetAlpha(0.0f);
 }
 
 Task<void> BasePanel::Hide() {
@@ -52,16 +56,18 @@ Task<void> BasePanel::Hide() {
     isShow = false;
     if (!gameObject()->activeSelf()) co_return;
     Ptr<BasePanel> self = this;
+    const int shows = shows_;
     co_await HideAnimation();
-    if (self) self->gameObject()->SetActive(false);
+    if (self && self->shows_ == shows) self->gameObject()->SetActive(false);
 }
 
 Task<void> BasePanel::Close() {
     isShow = false;
     Ptr<BasePanel> self = this;
+    const int shows = shows_;
     std::string name = _pnlName;
     co_await HideAnimation();
-    if (self && UIManager::Instance) UIManager::Instance->RemovePnl(name);
+    if (self && self->shows_ == shows && UIManager::Instance) UIManager::Instance->RemovePnl(name);
 }
 
 }  // namespace th

@@ -38,18 +38,21 @@ public:
     void Init(std::string panelName) { _pnlName = std::move(panelName); }
 
 protected:
-    // The creation hook.
+    // The creation hook: every button of the panel clicks, and the fades find their group.
     void Awake() override;
     // Called at the start of Hide.
     virtual void OnHide() {}
     // About one second from alpha 0 to 1, at any frame rate.
     virtual Routine ShowAnimation();
-    // From the current alpha down to 0, about one second from fully shown.
+    // From the current alpha down to 0, about one second from fully shown. It ends a fade-in still
+    // running; a Show during the fade ends the fade-out instead (and the panel stays up).
     Task<void> HideAnimation();
     bool receivesUpdates() const override { return false; }
 
 private:
     RoutineHandle showing_;
+    // Counts Show calls, so a hide or close that a later Show overtook lets the panel be.
+    int shows_ = 0;
 };
 
 }  // namespace th

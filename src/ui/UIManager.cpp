@@ -4,9 +4,11 @@
 
 #include "content/ResourceManager.h"
 #include "flow/CoroutinesManager.h"
+#include "flow/MusicController.h"
 #include "platform/async/RoutineWait.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "ui/UIName.h"
 
@@ -36,12 +38,28 @@ Task<void> UIManager::ShowPanel(std::string panelName, std::any obj, std::functi
         panel = found->second;
         panel->gameObject()->SetActive(true);
     } else {
-        Ptr<GameObject> go = co_await LoadBasePanel(panelName);
-        if (!go || !self) co_return;
-        panel = self->Register(go.get(), panelName);
-        if (!panel) co_return;
+        // One load per name: a show that finds a load under way waits for it.
+        auto pending = loading_.find(panelName);
+        Task<Ptr<BasePanel>> load =
+            pending != loading_.end() ? pending->second : LoadAndRegister(self, panelName);
+        if (!load.IsCompleted()) loading_[panelName] = load;
+        panel = co_await load;
+        if (!panel || !self) co_return;
     }
     CoroutinesManager::Instance().NewCoroutines(showNextsecend(panel, std::move(obj), std::move(showCB)));
+}
+
+Task<Ptr<BasePanel>> UIManager::LoadAndRegister(Ptr<UIManager> self, std::string panelName) {
+    Ptr<GameObject> go = co_await self->LoadBasePanel(panelName);
+    if (self) self->loading_.erase(panelName);
+    if (!go || !self) co_return nullptr;
+    co_return self->Register(go.get(), panelName);
+}
+
+void UIManager::AddClickSounds(GameObject* root) {
+    if (!root) return;
+    for (Button* button : root->GetComponentsInChildren<Button>(true))
+        button->onClick.AddListener([] { MusicController::Click(); });
 }
 
 Task<Ptr<GameObject>> UIManager::LoadBasePanel(std::string panelName) {

@@ -47,6 +47,10 @@ public:
     bool IsPanelShow(const std::string& panelName) const;
     // Shows (true) or hides (false) the loading overlay.
     void SetLoading(bool vis);
+    // Adds the click sound to every button below goPanel, inactive ones included (the level HUD,
+    // which is not a panel, uses it).
+    void BindBtnSound(GameObject* goPanel) { AddClickSounds(goPanel); }
+    static void AddClickSounds(GameObject* root);
 
     // The delayed show: one frame, then the panel's Show.
     static Routine showNextsecend(Ptr<BasePanel> panel, std::any obj, std::function<void()> showCB);
@@ -58,6 +62,11 @@ protected:
 private:
     // Registers a freshly loaded panel object under its name; null when it carries no panel.
     BasePanel* Register(GameObject* go, const std::string& panelName);
+    // Loads and registers a panel; a second show of the same name meanwhile waits for this one.
+    static Task<Ptr<BasePanel>> LoadAndRegister(Ptr<UIManager> self, std::string panelName);
+
+    // Loads under way, by name.
+    std::map<std::string, Task<Ptr<BasePanel>>> loading_;
 };
 
 }  // namespace th

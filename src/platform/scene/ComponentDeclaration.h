@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "platform/scene/ComponentMethod.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/serial/JsonTraits.h"
 
@@ -42,6 +43,49 @@ public:
         return *this;
     }
 
+    // An operation files may wire to a button's onClick by name: a member function or a callable
+    // taking the component. A result is dropped (a task is let run on its own).
+    //     TH_COMPONENT(PauseUI).Method("Resume", &PauseUI::Resume);
+    template <class Fn>
+    ComponentDeclaration Method(std::string name, Fn fn) const {
+        static_assert(std::is_invocable_v<Fn, T&>, "a method without argument is callable on the component");
+        type_->AddMethod(
+            ComponentMethod{std::move(name), type_,
+                            [fn](const Json& argument, JsonContext& context, ComponentMethod::Call& call) {
+                                if (!argument.is_null()) return context.Fail("this method takes no argument");
+                                call = [fn](Component* component) {
+                                    if (auto* typed = dynamic_cast<T*>(component)) CallDropping(fn, *typed);
+                                };
+                                return true;
+                            }});
+        return *this;
+    }
+    // The same for a method taking one argument, which the file gives ("argument": 2).
+    template <class Arg, class Fn>
+    ComponentDeclaration Method(std::string name, Fn fn) const {
+        static_assert(std::is_invocable_v<Fn, T&, Arg>, "the method takes the component and the argument");
+        static_assert(JsonSerializable<Arg>, "a method argument has a type without JsonTraits");
+        type_->AddMethod(
+            ComponentMethod{std::move(name), type_,
+                            [fn](const Json& argument, JsonContext& context, ComponentMethod::Call& call) {
+                                Arg value{};
+                                if (argument.is_null()) return context.Fail("this method takes an argument");
+                                if (!JsonTraits<Arg>::Read(argument, value, context)) return false;
+                                call = [fn, value](Component* component) {
+                                    if (auto* typed = dynamic_cast<T*>(component))
+                                        CallDropping(fn, *typed, value);
+                                };
+                                return true;
+                            }});
+        return *this;
+    }
+
+    // A member with its own reader and writer (a button's wired calls).
+    ComponentDeclaration Member(ComponentMember member) const {
+        type_->AddMember(std::move(member));
+        return *this;
+    }
+
     // The registered type whose members come first (Behaviour is the default for behaviours).
     template <class B>
     ComponentDeclaration Base() const {
@@ -59,6 +103,18 @@ public:
     ComponentType& type() const { return *type_; }
 
 private:
+    // Tasks started by a click run on by themselves.
+    template <class Fn, class... A>
+    static void CallDropping(const Fn& fn, A&... args) {
+        using R = std::invoke_result_t<const Fn&, A&...>;
+        if constexpr (std::is_void_v<R>) {
+            std::invoke(fn, args...);
+        } else {
+            R result = std::invoke(fn, args...);
+            if constexpr (requires { result.Forget(); }) result.Forget();
+        }
+    }
+
     ComponentType* type_;
 };
 

@@ -65,6 +65,15 @@ const ComponentMember* ComponentType::FindMember(std::string_view name) const {
     return it == index_.end() ? nullptr : all_[it->second];
 }
 
+const ComponentMethod* ComponentType::FindMethod(std::string_view name) const {
+    int depth = 0;  // a base loop is reported elsewhere; do not spin on it here
+    for (const ComponentType* type = this; type && depth < 64; type = type->base_, ++depth) {
+        for (const ComponentMethod& method : type->methods_)
+            if (method.name == name) return &method;
+    }
+    return nullptr;
+}
+
 void ComponentType::ReadFields(Component* component, const Json& fields, const Report& report) const {
     if (!fields.is_object()) {
         report(SceneErrorKind::WrongType, name_, std::string("expected object, got ") + fields.type_name());
@@ -122,6 +131,11 @@ void ComponentType::WriteFields(const Component* component, Json& out, JsonConte
 void ComponentType::AddMember(ComponentMember member) {
     member.owner = this;
     own_.push_back(std::move(member));
+}
+
+void ComponentType::AddMethod(ComponentMethod method) {
+    method.owner = this;
+    methods_.push_back(std::move(method));
 }
 
 void ComponentType::AddFields(const FieldTable& table) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/ComponentMember.h"
+#include "platform/scene/ComponentMethod.h"
 #include "platform/scene/SceneError.h"
 #include "platform/serial/FieldTable.h"
 #include "platform/serial/Json.h"
@@ -49,6 +50,8 @@ public:
     // Every member, base members first.
     const std::vector<const ComponentMember*>& members() const { return all_; }
     const ComponentMember* FindMember(std::string_view name) const;
+    // The method files may wire by that name, of this type or the nearest base that has one.
+    const ComponentMethod* FindMethod(std::string_view name) const;
 
     // Reads the members `fields` (an object) names, in member order, every one it can; each failure
     // and each key without a member goes to `report`.
@@ -58,6 +61,7 @@ public:
 
     // --- registration (ComponentRegistry and ComponentDeclaration) ---
     void AddMember(ComponentMember member);
+    void AddMethod(ComponentMethod method);
     void AddFields(const FieldTable& table);
     void SetBaseType(std::type_index base) { baseType_ = base; }
     std::type_index baseType() const { return baseType_; }
@@ -79,6 +83,7 @@ private:
     std::type_index baseType_ = typeid(void);
     const ComponentType* base_ = nullptr;
     std::vector<ComponentMember> own_;
+    std::vector<ComponentMethod> methods_;
     std::vector<const ComponentMember*> all_;
     std::unordered_map<std::string_view, std::size_t> index_;  // position in all_ by name (first wins)
 };

@@ -15,6 +15,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/AssetKey.h"
 #include "platform/scene/AudioClipTraits.h"
+#include "platform/scene/ClickCalls.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/CurveTraits.h"
 #include "platform/scene/EngineTypes.h"
@@ -133,7 +134,7 @@ TH_COMPONENT(Text, text, fontSize, fontStyle, alignment, horizontalOverflow, ver
     .Property("font", &FontOf, &SetFont);
 
 TH_COMPONENT(Selectable, interactable, transition, colors, scales, targetGraphic);
-TH_COMPONENT(Button).Base<Selectable>();
+TH_COMPONENT(Button).Base<Selectable>().Member(ClickCalls::Member());
 TH_COMPONENT(Toggle, graphic)
     .Base<Selectable>()
     .Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);

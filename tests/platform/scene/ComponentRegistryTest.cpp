@@ -40,8 +40,8 @@ TEST_F(ComponentRegistryTest, EngineComponentsHaveTheirFieldsBaseMembersFirst) {
     EXPECT_EQ(MemberNames("BoxCollider"), (Names{"enabled", "isTrigger", "center", "size"}));
     EXPECT_EQ(MemberNames("MeshRenderer"),
               (Names{"enabled", "sortingOrder", "contactShadow", "sharedMaterials"}));
-    EXPECT_EQ(MemberNames("Button"),
-              (Names{"enabled", "interactable", "transition", "colors", "scales", "targetGraphic"}));
+    EXPECT_EQ(MemberNames("Button"), (Names{"enabled", "interactable", "transition", "colors", "scales",
+                                            "targetGraphic", "onClick"}));
     EXPECT_EQ(MemberNames("Counter"), (Names{"enabled", "_count"}));
     for (const char* base : {"Behaviour", "Collider", "Renderer", "Graphic", "LayoutGroup"}) {
         ASSERT_NE(ComponentRegistry::Find(base), nullptr) << base;
