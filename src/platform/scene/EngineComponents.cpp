@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -42,6 +43,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+
+TH_ENUM(th::AnimatedProperty, LocalPosition, LocalEulerAngles, LocalScale);
 
 namespace th {
 
@@ -102,6 +105,11 @@ TH_COMPONENT(Outline)
 TH_COMPONENT(ParticleSystem, main, emission, shape, sizeOverLifetime, colorOverLifetime, rotationOverLifetime,
              limitVelocityOverLifetime, randomSeed, useAutoRandomSeed);
 TH_COMPONENT(ParticleSystemRenderer, sprite, spriteKey, sortMode).Base<Renderer>();
+
+// Transform animations: states of tracks, each track a curve per axis.
+TH_REFLECT(Animator::Track, path, property, x, y, z);
+TH_REFLECT(Animator::State, name, length, tracks, next, transitionDuration);
+TH_COMPONENT(Animator, states, speed);
 
 // --- audio ---
 
