@@ -21,19 +21,6 @@ using Sound = LevelServices::Sound;
 
 const Vector3 kCube(0.4f, 0.4f, 0.4f);
 
-// Counts the finished actions of the current level step.
-class CountingStep : public ILevelStatus {
-public:
-    explicit CountingStep(int* count) : count_(count) {}
-    void FinishStep() override { ++*count_; }
-    LevelStep GetStep() const override { return LevelStep::AddtoNewDragfurniture; }
-    void Enter() override {}
-    void Exit() override {}
-
-private:
-    int* count_;
-};
-
 class DragTest : public LevelFixture {
 protected:
     void SetUp() override {

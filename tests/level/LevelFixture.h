@@ -16,6 +16,7 @@
 #include "level/furniture/ObjType.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
+#include "level/play/ILevelStatus.h"
 #include "level/play/LevelServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
@@ -26,6 +27,19 @@
 #include "support/EngineFixture.h"
 
 namespace th::test {
+
+// Counts the finished actions of the current level step.
+class CountingStep : public ILevelStatus {
+public:
+    explicit CountingStep(int* count) : count_(count) {}
+    void FinishStep() override { ++*count_; }
+    LevelStep GetStep() const override { return LevelStep::AddtoNewDragfurniture; }
+    void Enter() override {}
+    void Exit() override {}
+
+private:
+    int* count_;
+};
 
 // What every level test has: the game manager with its bus (FuniturePut is recorded), the sounds the
 // level plays, the log, and drag helpers.

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/CurveTraits.h"
 #include "platform/tween/TransformTweens.h"
@@ -15,7 +16,7 @@
 
 namespace th {
 
-TH_COMPONENT(Storagebox, StorageBoxCount, _objType, removePosion, removeTime, removeAnimationCurve)
+TH_COMPONENT(Storagebox, StorageBoxCount, _objType, removePosion, removeTime, removeAnimationCurve, _animator)
     .Base<BaseFunitureRayCast>();
 
 void Storagebox::Init(const StorageboxMessage& message) {
@@ -28,7 +29,18 @@ void Storagebox::BeginDrag(const Ray& /*ray*/) {}
 void Storagebox::OnDrag(const Ray& /*ray*/) {}
 
 void Storagebox::EndDrag(bool /*hasMove*/) {
-    if (SMessage.FinishCount >= StorageBoxCount) Finish();
+    if (SMessage.FinishCount >= StorageBoxCount) {
+        Finish();
+        return;
+    }
+    // A closed box opens and starts taking pieces.
+    if (_animator && !_animator->enabled()) {
+        _animator->SetEnabled(true);
+        if (_objType) {
+            _objType->gameObject()->SetActive(true);
+            _objType->SetColloderState(true);
+        }
+    }
 }
 
 void Storagebox::Finish() {

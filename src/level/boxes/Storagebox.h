@@ -4,6 +4,7 @@
 
 #include "level/boxes/StorageboxMessage.h"
 #include "level/drag/BaseFunitureRayCast.h"
+#include "platform/render/Animator.h"
 #include "platform/tween/AnimationCurve.h"
 
 namespace th {
@@ -19,6 +20,7 @@ public:
     Ptr<Transform> removePosion;  // where stored pieces fly to
     float removeTime = 0.3f;
     AnimationCurve removeAnimationCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    Ptr<Animator> _animator;  // the box's opening animation, optional
     StorageboxMessage SMessage;
 
     Storagebox() = default;
@@ -28,7 +30,7 @@ public:
     void Init(const StorageboxMessage& message);
     void BeginDrag(const Ray& ray) override;
     void OnDrag(const Ray& ray) override;
-    // The tap.
+    // The tap: opens a closed box; a box that has taken all it takes is done.
     void EndDrag(bool hasMove) override;
     // Takes the piece away.
     void StorageFuniture(BaseFunitureRayCast* baseFunitureRayCast);

@@ -3,6 +3,7 @@
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
 #include "level/drag/Raycaster.h"
+#include "level/furniture/LevelEffect.h"
 #include "level/play/CurrentLevelSaver.h"
 #include "level/play/LevelContext.h"
 #include "platform/core/Engine.h"
@@ -10,7 +11,7 @@
 
 namespace th {
 
-TH_COMPONENT(CurrentLevelManager, MoveSpeed, Collider, Saver);
+TH_COMPONENT(CurrentLevelManager, MoveSpeed, Collider, Saver, Effect);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "level/furniture/LevelEffect.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ptr.h"
 
@@ -22,6 +23,7 @@ public:
     float MoveSpeed = 0.1f;
     Ptr<CurrentLevelColliderManager> Collider;
     Ptr<CurrentLevelSaver> Saver;
+    Ptr<LevelEffect> Effect;                 // the level's effect player
     std::shared_ptr<Raycaster> _raycaster;   // made when the level starts
     std::shared_ptr<LevelContext> _context;  // the level's step machine
     Ptr<BaseFunitureRayCast> CurrentRaycastobj;
