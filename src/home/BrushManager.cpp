@@ -13,7 +13,7 @@
 
 namespace th {
 
-TH_COMPONENT(BrushManager, EffectSize, configs, MeshRenderers, _button);
+TH_COMPONENT(BrushManager, EffectSize, configs, MeshRenderers, _button).Base<LevelBrush>();
 
 void BrushManager::Start() {
     baseRotate = transform()->localEulerAngles();

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         LevelFixture::SetUp();
         floor = Surface("Floor", Type::地面, {0, -0.05f, 0}, {40, 0.1f, 40});
-        level->_context = std::make_shared<LevelContext>();
+        level->_context = std::make_shared<LevelContext>(level);
         level->_context->_curStatus = std::make_unique<CountingStep>(&steps);
         GlobalFunc::A(GameEvent::FunitureGet, ActionGameEvent(this, "get", [this](const std::any& payload) {
                           handedOut.push_back(std::any_cast<std::string>(payload));

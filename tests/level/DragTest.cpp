@@ -37,7 +37,7 @@ TEST_F(DragTest, APieceFromABoxReleasedWithoutLandingGoesBackToTheSpawnPoint) {
     BaseFunitureRayCast* vase = Piece("Vase", kCube, {3, 1, 3}, spawn->transform());
     vase->Furniture->isFirstPutFromOrigriBox = true;
     int steps = 0;
-    level->_context = std::make_shared<LevelContext>();
+    level->_context = std::make_shared<LevelContext>(level);
     level->_context->_curStatus = std::make_unique<CountingStep>(&steps);
 
     Press(vase, Down({3, 1, 3}));
@@ -57,7 +57,7 @@ TEST_F(DragTest, APieceFromABoxReleasedWithoutLandingGoesBackToTheSpawnPoint) {
 
 TEST_F(DragTest, TheFirstPutFromABoxFinishesAStepAndReportsTheSurface) {
     int steps = 0;
-    level->_context = std::make_shared<LevelContext>();
+    level->_context = std::make_shared<LevelContext>(level);
     level->_context->_curStatus = std::make_unique<CountingStep>(&steps);
     BaseFunitureRayCast* cabinet = Piece("Cabinet", {1, 1, 1}, {5, 0, 5});
     Stand(cabinet, floor);
@@ -304,7 +304,7 @@ TEST_F(DragTest, TheFloatingPieceAndWhatItCarriesTurnSeeThroughUntilTheyLand) {
 
 TEST_F(DragTest, AReleaseOnAStorageBoxHandsThePieceToTheBox) {
     int steps = 0;
-    level->_context = std::make_shared<LevelContext>();
+    level->_context = std::make_shared<LevelContext>(level);
     level->_context->_curStatus = std::make_unique<CountingStep>(&steps);
     GameObject* boxObject = GameObject::Create("StorageBox");
     auto* box = boxObject->AddComponent<Storagebox>();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/TempDataFolder.h"
 #include "flow/ActionGameEvent.h"
 #include "flow/GameManager.h"
 #include "level/drag/BaseFunitureRayCast.h"
@@ -41,12 +43,13 @@ private:
     int* count_;
 };
 
-// What every level test has: the game manager with its bus (FuniturePut is recorded), the sounds the
-// level plays, the log, and drag helpers.
+// What every level test has: a fresh data folder (level saves land there), the game manager with its
+// bus (FuniturePut is recorded), the sounds the level plays, the log, and drag helpers.
 class LevelTestBase : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        folder.emplace();
         GameObject* gm = GameObject::Create("GameManager");
         auto* manager = gm->AddComponent<GameManager>();
         manager->test = true;  // a test world: the game's start-up sequence stays off
@@ -70,6 +73,12 @@ protected:
 
     std::vector<std::string> Warnings() const { return logs.messages(LogLevel::Warning); }
 
+    void TearDown() override {
+        EngineFixture::TearDown();  // the level is saved as its objects go
+        folder.reset();
+    }
+
+    std::optional<TempDataFolder> folder;
     std::vector<MsgFuniturePut> puts;
     std::vector<LevelServices::Sound> sounds;
     LogCapture logs;
@@ -91,6 +100,7 @@ protected:
         tester->_Saver = saver;
         tester->Init();
         Frames(1);  // the controller starts and makes the shared ray holder
+        logs.Clear();  // its start (a fresh level save) is not what the tests look at
     }
 
     // A box surface on the layer "Room", listed in the level's surfaces.

@@ -5,9 +5,9 @@
 namespace th {
 
 // Level code's way to the game-wide services it calls: the music controller's sound effects for
-// picking, placing and refusing a piece, for a rising star count and for the level's effects, and the
-// tutorial's question whether a mask guide is waiting for its click. The start-up wires them to the game's
-// controllers; without wiring the sounds are silent and no guide is shown.
+// picking, placing and refusing a piece, for a rising star count, for the level's effects and for the
+// room's buttons, and the tutorial's question whether a mask guide is waiting for its click. The start-up
+// wires them to the game's controllers; without wiring the sounds are silent and no guide is shown.
 class LevelServices {
 public:
     enum class Sound {
@@ -19,11 +19,13 @@ public:
         ChangeFunitureEffect,
         UpdateFUnitureEffect,
         RemoveEffect,
+        Click,
     };
 
     static void PlayChoose() { Play(Sound::Choose); }
     static void PlayPutDown() { Play(Sound::PutDown); }
     static void PlayWrong() { Play(Sound::Wrong); }
+    static void PlayClick() { Play(Sound::Click); }
     static void Play(Sound sound);
     static bool isInMaskGuide();
 
