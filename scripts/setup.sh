@@ -24,6 +24,7 @@ PACKAGES=(
     lame  # tools/sounds only: encodes the synthesised sounds (the build never needs it)
     libcurl4-openssl-dev
     libssl-dev
+    libenet-dev  # reliable ordered UDP channels of the developer link
 )
 
 missing=()
