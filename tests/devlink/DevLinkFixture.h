@@ -85,7 +85,8 @@ protected:
     std::vector<std::string> AllFiles() const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
-            if (e.is_regular_file()) names.push_back(std::filesystem::relative(e.path(), dir.path()).string());
+            if (e.is_regular_file())
+                names.push_back(std::filesystem::relative(e.path(), dir.path()).string());
         return names;
     }
     std::string WriteSource(const std::string& name, const std::string& content) {

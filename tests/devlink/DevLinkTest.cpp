@@ -96,8 +96,8 @@ TEST_F(DevLinkTest, ChunksOutOfOrderAreJoinedByIndexAndAHeaderDeletesTheOldFile)
     ASSERT_TRUE(tool.SendChunk(2, parts[2], false));
     ASSERT_TRUE(tool.SendChunk(1, parts[1], true));
     ASSERT_TRUE(Pump([&] { return File::Exists(Download("room.bin")); }));
-    std::string expected = std::string(NetConfig::SendChunkSize, 'a') + std::string(NetConfig::SendChunkSize, 'b') +
-                           std::string(10, 'c');
+    std::string expected = std::string(NetConfig::SendChunkSize, 'a') +
+                           std::string(NetConfig::SendChunkSize, 'b') + std::string(10, 'c');
     EXPECT_EQ(File::ReadAllText(Download("room.bin")), expected);
 
     // A last chunk before the end-of-file notice writes nothing.
@@ -123,7 +123,10 @@ TEST_F(DevLinkTest, AToolWithoutTheKeyIsRefusedBothWays) {
     // ... and refuses a peer that connects to it with the wrong key.
     struct Quiet : INetEventListener {
         void OnPeerConnected(const NetPeer&) override { connected = true; }
-        void OnPeerDisconnected(const NetPeer&, DisconnectInfo info) override { reason = info.reason; done = true; }
+        void OnPeerDisconnected(const NetPeer&, DisconnectInfo info) override {
+            reason = info.reason;
+            done = true;
+        }
         void OnNetworkError(const NetEndPoint&, const std::string&) override {}
         void OnNetworkReceive(const NetPeer&, NetDataReader&, std::uint8_t) override {}
         void OnNetworkReceiveUnconnected(const NetEndPoint&, NetDataReader&) override {}
@@ -199,12 +202,14 @@ TEST_F(DevLinkTest, AHostilePeerWritesNothingOutsideTheDownloadFolderAndCannotBr
         {"negative index", {Header("low.bin", 100), Finish(), Chunk(-1, 100, 100)}},
         {"negative count", {Header("cnt.bin", 100), Finish(), Chunk(0, -5, 0)}},
         {"chunks beyond the announced length",
-         {Header("sum.bin", kChunk + 10), Finish(), Chunk(0, kChunk, kChunk, false), Chunk(1, kChunk, kChunk)}},
+         {Header("sum.bin", kChunk + 10), Finish(), Chunk(0, kChunk, kChunk, false),
+          Chunk(1, kChunk, kChunk)}},
         {"chunk before any header", {Finish(), Chunk(0, 1, 1)}},
         {"count larger than the bytes sent", {Header("short.bin", 100), Finish(), Chunk(0, 100, 10)}},
         {"truncated header", {Raw({0, 5, 0, 'a'}), Finish(), Chunk(0, 1, 1)}},
         {"truncated chunk", {Header("cut.bin", 1), Finish(), Raw({1, 0, 0})}},
-        {"flag that is not a bool", {Header("flag.bin", 1), Finish(), Raw({1, 0, 0, 0, 0, 1, 0, 0, 0, 'x', 7})}},
+        {"flag that is not a bool",
+         {Header("flag.bin", 1), Finish(), Raw({1, 0, 0, 0, 0, 1, 0, 0, 0, 'x', 7})}},
         {"empty message", {Raw({})}},
         {"unknown head", {Raw({9, 1, 2, 3})}},
     };

@@ -16,6 +16,8 @@ struct ContentFault {
     std::int64_t dropAfterBytes = -1;
     // Flip one byte in the middle of the body (same size, wrong content).
     bool corrupt = false;
+    // Answer range requests with the whole file (200), as a server without range support does.
+    bool ignoreRanges = false;
     // Answer with this status and an empty body instead of the file (e.g. 500, 503).
     int status = 0;
     // How many matching requests it applies to before it wears off; negative: every one.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -85,10 +86,14 @@ std::string StatusLine(int status) {
             return "200 OK";
         case 400:
             return "400 Bad Request";
+        case 206:
+            return "206 Partial Content";
         case 404:
             return "404 Not Found";
         case 405:
             return "405 Method Not Allowed";
+        case 416:
+            return "416 Range Not Satisfiable";
         case 500:
             return "500 Internal Server Error";
         case 503:
@@ -98,9 +103,51 @@ std::string StatusLine(int status) {
     }
 }
 
-std::string Headers(int status, std::size_t length) {
+std::string Headers(int status, std::size_t length, const std::string& extra = "") {
     return "HTTP/1.1 " + StatusLine(status) + "\r\nContent-Length: " + std::to_string(length) +
-           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+           "\r\nContent-Type: application/octet-stream\r\nAccept-Ranges: bytes\r\n" + extra +
+           "Connection: close\r\n\r\n";
+}
+
+// The value of a request header (case-insensitive name), or "".
+std::string HeaderValue(const std::string& head, std::string_view name) {
+    std::istringstream lines(head);
+    std::string line;
+    std::getline(lines, line);  // the request line
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto colon = line.find(':');
+        if (colon == std::string::npos || colon != name.size()) continue;
+        bool match = true;
+        for (size_t i = 0; i < name.size() && match; ++i)
+            match = std::tolower(static_cast<unsigned char>(line[i])) ==
+                    std::tolower(static_cast<unsigned char>(name[i]));
+        if (!match) continue;
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && value.front() == ' ')
+            value.erase(value.begin());
+        return value;
+    }
+    return "";
+}
+
+// A single range "bytes=N-" or "bytes=N-M" as [first, last] within a body of `size` bytes.
+// Nothing for a header that is not one (served whole); first > last when it starts past the end.
+std::optional<std::pair<std::size_t, std::size_t>> ParseRange(const std::string& value, std::size_t size) {
+    constexpr std::string_view prefix = "bytes=";
+    if (value.rfind(prefix, 0) != 0) return std::nullopt;
+    std::string spec = value.substr(prefix.size());
+    auto dash = spec.find('-');
+    if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return std::nullopt;
+    try {
+        std::size_t first = std::stoull(spec.substr(0, dash));
+        std::size_t last = size == 0 ? 0 : size - 1;
+        if (dash + 1 < spec.size()) last = std::min<std::size_t>(last, std::stoull(spec.substr(dash + 1)));
+        if (first >= size) return std::make_pair(std::size_t{1}, std::size_t{0});
+        return std::make_pair(first, last);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -252,9 +299,11 @@ void ContentServer::Serve(int fd) {
         SendAll(fd, Headers(400, 0).data(), Headers(400, 0).size());
         return;
     }
+    std::string rangeHeader = HeaderValue(*head, "Range");
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(*path);
+        ranges_.push_back(rangeHeader);
     }
     if (method != "GET" && method != "HEAD") {
         std::string h = Headers(405, 0);
@@ -280,7 +329,23 @@ void ContentServer::Serve(int fd) {
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (faulty && fault.corrupt && !body.empty())
         body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5a);
-    std::string h = Headers(200, body.size());
+    int status = 200;
+    std::string extra;
+    if (!rangeHeader.empty() && !(faulty && fault.ignoreRanges)) {
+        if (auto range = ParseRange(rangeHeader, body.size())) {
+            if (range->first > range->second) {
+                std::string h =
+                    Headers(416, 0, "Content-Range: bytes */" + std::to_string(body.size()) + "\r\n");
+                SendAll(fd, h.data(), h.size());
+                return;
+            }
+            extra = "Content-Range: bytes " + std::to_string(range->first) + "-" +
+                    std::to_string(range->second) + "/" + std::to_string(body.size()) + "\r\n";
+            body = body.substr(range->first, range->second - range->first + 1);
+            status = 206;
+        }
+    }
+    std::string h = Headers(status, body.size(), extra);
     if (!SendAll(fd, h.data(), h.size()) || method == "HEAD") return;
 
     std::size_t limit = body.size();
@@ -323,6 +388,12 @@ int ContentServer::requestCount(const std::string& path) const {
 void ContentServer::ClearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    ranges_.clear();
+}
+
+std::vector<std::string> ContentServer::ranges() const {
+    std::lock_guard lock(mutex_);
+    return ranges_;
 }
 
 }  // namespace th

@@ -14,7 +14,8 @@
 namespace th {
 
 // A small HTTP/1.1 file server for the content the game downloads: serves the files of one folder
-// to GET and HEAD requests on 127.0.0.1 only, one request per connection. Faults can be injected per
+// to GET and HEAD requests on 127.0.0.1 only, one request per connection, with single byte ranges
+// ("Range: bytes=N-" or "bytes=N-M", answered 206, or 416 past the end). Faults can be injected per
 // path ("/catalog.hash") or for every path ("*"), and every request is recorded, so tests can check
 // what was fetched and how often.
 class ContentServer {
@@ -42,6 +43,8 @@ public:
     // Paths requested so far, in arrival order (query strings removed).
     std::vector<std::string> requests() const;
     int requestCount(const std::string& path) const;
+    // The Range header of each request ("" when it had none), in arrival order.
+    std::vector<std::string> ranges() const;
     void ClearRequests();
 
 private:
@@ -64,6 +67,7 @@ private:
     bool stopping_ = false;
     std::map<std::string, ContentFault> faults_;
     std::vector<std::string> requests_;
+    std::vector<std::string> ranges_;
     struct Connection {
         std::thread thread;
         int fd = -1;

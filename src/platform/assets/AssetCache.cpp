@@ -32,6 +32,34 @@ bool AssetCache::Remove(const CatalogBundle& bundle) const {
     return File::Delete(PathFor(bundle));
 }
 
+std::string AssetCache::PartialPathFor(const CatalogBundle& bundle) const {
+    return folder_ + "/" + bundle.hash + ".partial";
+}
+
+std::int64_t AssetCache::PartialSize(const CatalogBundle& bundle) const {
+    std::error_code ec;
+    auto size = fs::file_size(PartialPathFor(bundle), ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+bool AssetCache::RemovePartial(const CatalogBundle& bundle) const {
+    std::error_code ec;
+    return fs::remove(PartialPathFor(bundle), ec);
+}
+
+bool AssetCache::CommitPartial(const CatalogBundle& bundle) const {
+    std::error_code ec;
+    fs::rename(PartialPathFor(bundle), PathFor(bundle), ec);
+    return !ec;
+}
+
+bool AssetCache::Prepare() const {
+    // Quietly: a cache that cannot be made is reported once by the download that wanted it.
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    return fs::is_directory(folder_, ec);
+}
+
 int AssetCache::Clear() const {
     int removed = 0;
     std::error_code ec;

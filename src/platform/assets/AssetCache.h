@@ -24,6 +24,16 @@ public:
     std::optional<std::vector<std::uint8_t>> Read(const CatalogBundle& bundle) const;
     bool Store(const CatalogBundle& bundle, std::span<const std::uint8_t> bytes) const;
     bool Remove(const CatalogBundle& bundle) const;
+
+    // An interrupted download's bytes so far ("<hash>.partial"; never read as a bundle), so the
+    // next try asks the server only for the rest.
+    std::string PartialPathFor(const CatalogBundle& bundle) const;
+    std::int64_t PartialSize(const CatalogBundle& bundle) const;
+    bool RemovePartial(const CatalogBundle& bundle) const;
+    // Turns the verified partial file into the cached bundle (a rename: all or nothing).
+    bool CommitPartial(const CatalogBundle& bundle) const;
+    // Creates the folder; false when it cannot be written.
+    bool Prepare() const;
     // Removes every file of the folder (bundles and leftovers of interrupted writes); returns how
     // many went.
     int Clear() const;

@@ -50,6 +50,14 @@ bool AssetSettings::ReadContentSettings(const std::string& contentPath) {
         }
         remoteCatalogUrl = url->get<std::string>();
     }
+    auto ca = json.find("caFile");
+    if (ca != json.end()) {
+        if (!ca->is_string()) {
+            Debug::LogError("Asset settings " + path + ": caFile must be a string");
+            return false;
+        }
+        caFile = ca->get<std::string>();
+    }
     return true;
 }
 

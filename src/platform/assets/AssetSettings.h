@@ -7,11 +7,11 @@ namespace th {
 // Where the asset system finds its content.
 //
 // The shipped content folder holds catalog.json (with catalog.hash beside it) and bundles/; an
-// optional settings.json there gives {"remoteCatalogUrl": "..."}. Empty cache paths mean the
+// optional settings.json there gives {"remoteCatalogUrl": "...", "caFile": "..."}. Empty cache paths mean the
 // defaults under the persistent data folder.
 struct AssetSettings {
     std::string localContentPath;
-    // http:// URL of the remote catalog (its hash is the same URL with ".hash" for ".json").
+    // http:// or https:// URL of the remote catalog (its hash is the same URL with ".hash" for ".json").
     // Empty: no remote content, catalog checks find nothing.
     std::string remoteCatalogUrl;
     // Downloaded bundles (persistent data folder + "/AssetCache").
@@ -20,6 +20,11 @@ struct AssetSettings {
     std::string catalogCachePath;
     long connectTimeoutMs = 5000;
     long timeoutMs = 60000;
+    // A download that moves no bytes for this long fails (and may be retried), well before the
+    // total timeout.
+    long stallTimeoutSeconds = 10;
+    // PEM file of the authorities an https content server must be signed by; empty: the system's.
+    std::string caFile;
 
     // The content folder ($TH_CONTENT_DIR, else "content" beside the executable, else the one this
     // build tree made), its settings.json, and the default cache paths.

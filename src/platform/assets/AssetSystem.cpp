@@ -151,16 +151,19 @@ bool LoadCatalogs(const AssetSettings& settings, std::string& error) {
     std::optional<std::string> cachedText = File::ReadAllText(cached.catalog);
     if (!stateText || !cachedText) return true;
     nlohmann::json state = nlohmann::json::parse(*stateText, nullptr, false);
-    bool usable = state.is_object() && state.value("localHash", "") == s.localCatalogHash &&
-                  state.value("hash", "") == Sha256::Hex(*cachedText);
-    std::optional<Catalog> updated = usable ? Catalog::Parse(*cachedText, parseError) : std::nullopt;
-    if (!updated) {
-        // Made for another shipped catalog (the app was updated) or damaged: start again from ours.
-        Debug::Log("Dropping the downloaded content catalog: it does not belong to this app's content");
+    auto drop = [&](LogLevel level, const std::string& why) {
+        Debug::Write(level, "Dropping the downloaded content catalog: " + why);
         File::Delete(cached.catalog);
         File::Delete(cached.state);
         return true;
-    }
+    };
+    // Made for another shipped catalog (the app was updated): expected, start again from ours.
+    if (!state.is_object() || state.value("localHash", "") != s.localCatalogHash)
+        return drop(LogLevel::Info, "it does not belong to this app's content");
+    if (state.value("hash", "") != Sha256::Hex(*cachedText))
+        return drop(LogLevel::Warning, "it does not match the hash it was downloaded with (damaged on disk)");
+    std::optional<Catalog> updated = Catalog::Parse(*cachedText, parseError);
+    if (!updated) return drop(LogLevel::Warning, "it is malformed: " + parseError);
     s.catalogHash = Sha256::Hex(*cachedText);
     s.catalog = std::make_shared<const Catalog>(std::move(*updated));
     return true;
@@ -201,6 +204,8 @@ HttpRequest RequestFor(const AssetSettings& settings, std::string url, std::int6
     request.url = std::move(url);
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.timeoutMs = settings.timeoutMs;
+    request.lowSpeedTimeSeconds = settings.stallTimeoutSeconds;
+    request.caFile = settings.caFile;
     request.maxBytes = maxBytes;
     return request;
 }
@@ -218,7 +223,7 @@ std::string Trim(std::string text) {
 Task<std::string> FetchRemoteHash(AssetSettings settings) {
     if (!HttpClient::IsAllowedUrl(settings.remoteCatalogUrl))
         throw AssetException("the remote catalog URL '" + settings.remoteCatalogUrl +
-                             "' is not an http:// URL");
+                             "' is not an http:// or https:// URL");
     std::string url = settings.remoteHashUrl();
     HttpResponse response = co_await HttpClient::GetAsync(RequestFor(settings, url, kMaxHashBytes));
     if (!response.ok()) throw AssetException("could not check for catalog updates: " + response.Describe());
@@ -276,18 +281,23 @@ Task<void> RunUpdateCatalogs(std::shared_ptr<AssetOperation> op, std::vector<std
                                      : 0.0f;
                 });
                 HttpResponse response = co_await HttpClient::GetAsync(std::move(request));
+                // One warning line per failure, with its cause; the operation fails with the same text.
+                auto failure = [](const std::string& message) {
+                    Debug::LogWarning(message);
+                    return AssetException(message);
+                };
                 if (!response.ok())
-                    throw AssetException("could not download the catalog: " + response.Describe());
+                    throw failure("could not download the catalog from " + settings.remoteCatalogUrl + ": " +
+                                  response.Describe());
                 std::string text = response.text();
-                if (Sha256::Hex(text) != hash) {
-                    std::string message = "the catalog downloaded from " + settings.remoteCatalogUrl +
-                                          " does not match its hash; discarded";
-                    Debug::LogError(message);
-                    throw AssetException(message);
-                }
+                if (Sha256::Hex(text) != hash)
+                    throw failure("the catalog downloaded from " + settings.remoteCatalogUrl +
+                                  " does not match its hash; discarded");
                 std::string error;
                 std::optional<Catalog> catalog = Catalog::Parse(text, error);
-                if (!catalog) throw AssetException("the downloaded catalog is malformed: " + error);
+                if (!catalog)
+                    throw failure("the catalog downloaded from " + settings.remoteCatalogUrl +
+                                  " is malformed; discarded: " + error);
                 if (!StoreUpdatedCatalog(settings, text, hash))
                     Debug::LogWarning("The updated catalog could not be kept for the next start");
                 updated.push_back(catalog->id());
@@ -659,8 +669,10 @@ Task<void> RunClearDependencyCache(std::shared_ptr<AssetOperation> op, std::vect
         std::shared_ptr<const Catalog> catalog = S().catalog;
         AssetCache cache(S().settings.cachePath);
         for (const CatalogBundle& b :
-             MissingBundles(*catalog, Resolve(*catalog, keys, MergeMode::Union), cache, true))
+             MissingBundles(*catalog, Resolve(*catalog, keys, MergeMode::Union), cache, true)) {
             cache.Remove(b);
+            cache.RemovePartial(b);
+        }
         op->Succeed(true);
     } catch (const std::exception& e) {
         op->Fail(e.what());

@@ -119,30 +119,84 @@ Task<BundleStore::Bytes> BundleStore::Download(CatalogBundle info, AssetSettings
     co_return bytes;
 }
 
-Task<BundleStore::Bytes> BundleStore::RunDownload(CatalogBundle info, AssetSettings settings,
-                                                  std::shared_ptr<HttpProgress> progress) {
+namespace {
+
+HttpRequest BundleRequest(const CatalogBundle& info, const AssetSettings& settings,
+                          const std::shared_ptr<HttpProgress>& progress) {
     HttpRequest request;
     request.url = settings.remoteBaseUrl() + info.file;
     request.connectTimeoutMs = settings.connectTimeoutMs;
     request.timeoutMs = settings.timeoutMs;
+    request.lowSpeedTimeSeconds = settings.stallTimeoutSeconds;
+    request.caFile = settings.caFile;
     request.maxBytes = info.size;
     request.progress = progress;
-    std::string url = request.url;
-    HttpResponse response = co_await HttpClient::GetAsync(std::move(request));
-    if (!response.ok())
-        throw AssetException("could not download bundle '" + info.name + "' from " + url + ": " +
-                             response.Describe());
-    std::string why;
-    if (!Verify(info, response.body, why)) {
-        std::string message =
-            "bundle '" + info.name + "' from " + url + " failed its integrity check (" + why + "); discarded";
-        Debug::LogError(message);
-        throw AssetException(message);
-    }
+    return request;
+}
+
+// Logs the one line a failed download gets and gives the exception that carries the same text.
+AssetException DownloadFailure(const std::string& message) {
+    Debug::LogWarning(message);
+    return AssetException(message);
+}
+
+}  // namespace
+
+// Downloads into "<hash>.partial" in the cache, resuming after the bytes an earlier try left there
+// (a range request; a server that ignores ranges sends the whole bundle and the file starts over).
+// The whole file is verified before it becomes the cached bundle. When the cache cannot be
+// written the bundle is downloaded into memory, verified the same way and used without caching.
+Task<BundleStore::Bytes> BundleStore::RunDownload(CatalogBundle info, AssetSettings settings,
+                                                  std::shared_ptr<HttpProgress> progress) {
     AssetCache cache(settings.cachePath);
-    if (!cache.Store(info, response.body))
-        throw AssetException("could not store bundle '" + info.name + "' in the cache at " + cache.folder());
-    co_return std::make_shared<const std::vector<std::uint8_t>>(std::move(response.body));
+    bool toFile = cache.Prepare();
+    std::string url = settings.remoteBaseUrl() + info.file;
+    for (int attempt = 0;; ++attempt) {
+        HttpRequest request = BundleRequest(info, settings, progress);
+        std::int64_t held = toFile ? cache.PartialSize(info) : 0;
+        if (held >= info.size) {
+            cache.RemovePartial(info);  // complete but unverified, or too long: start over
+            held = 0;
+        }
+        if (toFile) {
+            request.bodyFile = cache.PartialPathFor(info);
+            request.resumeFrom = held;
+        }
+        HttpResponse response = co_await HttpClient::GetAsync(std::move(request));
+        if (response.bodyFileFailed && attempt == 0) {
+            toFile = false;  // the cache folder takes no files: download into memory
+            continue;
+        }
+        if (response.status == 416 && held > 0 && attempt == 0) {
+            cache.RemovePartial(info);  // the server's copy is shorter than what we hold
+            continue;
+        }
+        if (!response.ok()) {
+            std::string resumed = held > 0 ? " (resuming after " + std::to_string(held) + " bytes)" : "";
+            throw DownloadFailure("could not download bundle '" + info.name + "' from " + url + resumed +
+                                  ": " + response.Describe());
+        }
+        std::vector<std::uint8_t> bytes;
+        if (toFile) {
+            std::optional<std::vector<std::uint8_t>> read = File::ReadAllBytes(cache.PartialPathFor(info));
+            if (read) bytes = std::move(*read);
+        } else {
+            bytes = std::move(response.body);
+        }
+        std::string why;
+        if (Verify(info, bytes, why)) {
+            // The cache only saves a later download: a bundle it cannot keep is still used.
+            if (!toFile || !cache.CommitPartial(info))
+                Debug::LogWarning("Bundle '" + info.name + "' could not be kept in the cache at " +
+                                  cache.folder() + "; using the downloaded copy");
+            co_return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        }
+        if (toFile) cache.RemovePartial(info);
+        // Resumed bytes may be what is wrong: one whole download before giving up.
+        if (response.resumed && attempt == 0) continue;
+        throw DownloadFailure("bundle '" + info.name + "' from " + url + " failed its integrity check (" +
+                              why + "); discarded");
+    }
 }
 
 std::shared_ptr<HttpProgress> BundleStore::DownloadProgress(const std::string& hash) const {

@@ -8,9 +8,10 @@
 
 namespace th {
 
-// HTTP GET over libcurl, for catalogs and content bundles. Only plain http:// URLs are accepted
-// (the content server is ours; nothing else is fetched), redirects are not followed, and loopback
-// hosts never go through a proxy.
+// HTTP GET over libcurl, for catalogs and content bundles. http:// and https:// URLs are accepted
+// (https with the server's certificate checked against the trusted authorities and its host
+// name), redirects are not followed, loopback hosts never go through a proxy, and a transfer that
+// stalls is cut off (HttpRequest::lowSpeedTimeSeconds).
 class HttpClient {
 public:
     // Runs the transfer on a worker thread; the task completes on the main thread (at the start of a
@@ -18,7 +19,7 @@ public:
     static Task<HttpResponse> GetAsync(HttpRequest request);
     // The same transfer, blocking the calling thread (tools, worker threads).
     static HttpResponse Get(const HttpRequest& request);
-    // True for a well-formed http:// URL with a host.
+    // True for a well-formed http:// or https:// URL with a host.
     static bool IsAllowedUrl(std::string_view url);
     // Sets libcurl (and its TLS library) up once, from any thread. The worker pool calls it before
     // starting its threads, so at exit the threads are joined before that library is torn down.

@@ -13,6 +13,10 @@ struct HttpResponse {
     long status = 0;
     std::vector<std::uint8_t> body;
     std::string error;
+    // The server answered a resume request with the rest of the body (206).
+    bool resumed = false;
+    // The body file could not be written (the transfer failed for that reason alone).
+    bool bodyFileFailed = false;
 
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
     // A one-line reason for a response that is not ok ("HTTP 404", the transfer error).

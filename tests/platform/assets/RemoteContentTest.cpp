@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "ContentFixture.h"
 #include "ContentServer.h"
+#include "platform/assets/Sha256.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/storage/File.h"
 
@@ -164,11 +166,15 @@ TEST_F(RemoteContentTest, ACorruptedBundleIsRejectedBeforeUse) {
     EXPECT_EQ(reloaded.Result()->text, std::string(48 * 1024, 'p'));
     EXPECT_EQ(server->requestCount(BundlePath("remote_Data_prices")), 1);
     std::vector<std::string> warnings = log.messages(LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].rfind(
+    // Each refused download and the damaged cache file got one warning line with its cause.
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], download.Error());
+    EXPECT_EQ(warnings[1], text.Error());
+    EXPECT_EQ(warnings[2].rfind(
                   "Cached bundle 'remote_Data_prices' failed its integrity check (expected SHA-256", 0),
               0u)
-        << warnings[0];
+        << warnings[2];
+    EXPECT_TRUE(log.messages(LogLevel::Error).empty());
 }
 
 TEST_F(RemoteContentTest, AnInterruptedDownloadFailsCleanlyAndARetrySucceeds) {
@@ -181,9 +187,13 @@ TEST_F(RemoteContentTest, AnInterruptedDownloadFailsCleanlyAndARetrySucceeds) {
     EXPECT_NE(first.Error().find("could not download bundle 'remote_Data_prices' from " + server->baseUrl()),
               std::string::npos)
         << first.Error();
-    // Nothing half-written, nothing of the failed bundle kept (the other one may have made it).
+    // Nothing half-written counts as cached: what arrived waits beside the cache for a resume (the
+    // other bundle may have made it).
     for (const std::string& name : CacheFolder())
-        EXPECT_EQ(name, Bundle("remote_UI_ShopUI_ShopUI").hash + ".bundle");
+        EXPECT_TRUE(name == Bundle("remote_UI_ShopUI_ShopUI").hash + ".bundle" ||
+                    name == Bundle("remote_Data_prices").hash + ".partial")
+            << name;
+    EXPECT_EQ(AssetSystem::cachedBundleFiles().size(), CacheFolder().size() - 1);
     EXPECT_GT(DownloadSize({"Remote"}), 0);
 
     auto retry = Download({"Remote"});
@@ -355,6 +365,153 @@ TEST(CatalogCheckTest, WithoutARemoteCatalogThereIsNothingToUpdate) {
     EXPECT_FALSE(check.IsValid());  // released on completion
     EXPECT_TRUE(update.Result().empty());
     Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RemoteContentTest, ACutOffDownloadResumesFromItsOffsetUnlessTheServerIgnoresRanges) {
+    const CatalogBundle& prices = Bundle("remote_Data_prices");
+    std::string partial = dir / ("data/AssetCache/" + prices.hash + ".partial");
+    struct Case {
+        const char* what;
+        bool serverIgnoresRanges;
+    };
+    for (const Case c : {Case{"ranges honoured", false}, Case{"ranges ignored", true}}) {
+        AssetSystem::ClearCacheAsync();
+        Frames(2);
+        ASSERT_TRUE(CacheFolder().empty()) << c.what;
+        ContentFault drop;
+        drop.dropAfterBytes = 20000;
+        drop.times = 1;
+        server->SetFault(BundlePath("remote_Data_prices"), drop);
+        server->ClearRequests();
+        EXPECT_EQ(Download({"Data/prices"}).Status(), AsyncOperationStatus::Failed) << c.what;
+        std::int64_t held = static_cast<std::int64_t>(std::filesystem::file_size(partial));
+        EXPECT_GT(held, 0) << c.what;
+        EXPECT_LE(held, 20000) << c.what;
+
+        if (c.serverIgnoresRanges) {
+            ContentFault whole;
+            whole.ignoreRanges = true;
+            server->SetFault(BundlePath("remote_Data_prices"), whole);
+        }
+        auto again = Download({"Data/prices"});
+        ASSERT_EQ(again.Status(), AsyncOperationStatus::Succeeded) << c.what << ": " << again.Error();
+        // The second request asked only for the rest; either way the whole bundle was verified.
+        EXPECT_EQ(server->ranges(), (std::vector<std::string>{"", "bytes=" + std::to_string(held) + "-"}))
+            << c.what;
+        EXPECT_EQ(CacheFolder(), std::vector<std::string>{prices.hash + ".bundle"}) << c.what;
+        auto text = AssetSystem::LoadAssetAsync<TextAsset>("Data/prices");
+        ASSERT_TRUE(Wait(text));
+        ASSERT_EQ(text.Status(), AsyncOperationStatus::Succeeded) << text.Error();
+        EXPECT_EQ(text.Result()->text, std::string(48 * 1024, 'p')) << c.what;
+        AssetSystem::Release(text);
+        server->ClearFaults();
+    }
+}
+
+TEST_F(RemoteContentTest, ATamperedPartialDownloadIsRefusedAndFetchedAgainWhole) {
+    const CatalogBundle& prices = Bundle("remote_Data_prices");
+    // Bytes left by an earlier try that are not the bundle's.
+    dir.Put("data/AssetCache/" + prices.hash + ".partial", std::string(10000, 'X'));
+    auto download = Download({"Data/prices"});
+    ASSERT_EQ(download.Status(), AsyncOperationStatus::Succeeded) << download.Error();
+    EXPECT_EQ(server->ranges(), (std::vector<std::string>{"bytes=10000-", ""}));
+    EXPECT_EQ(CacheFolder(), std::vector<std::string>{prices.hash + ".bundle"});
+
+    // Tampered on the server: refused every time, nothing kept.
+    AssetSystem::ClearCacheAsync();
+    Frames(2);
+    ContentFault corrupt;
+    corrupt.corrupt = true;
+    server->SetFault(BundlePath("remote_Data_prices"), corrupt);
+    EXPECT_EQ(Download({"Data/prices"}).Status(), AsyncOperationStatus::Failed);
+    EXPECT_TRUE(CacheFolder().empty());
+}
+
+TEST_F(RemoteContentTest, AStalledServerFailsWithinSecondsAndARetrySucceeds) {
+    AssetSettings settings = Settings("content", CatalogUrl());
+    settings.timeoutMs = 60000;
+    settings.stallTimeoutSeconds = 1;
+    Initialize(settings);
+    // Accepts the connection, then sends nothing.
+    ContentFault stall;
+    stall.delayMs = 8000;
+    stall.times = 1;
+    server->SetFault(BundlePath("remote_Data_prices"), stall);
+    auto started = std::chrono::steady_clock::now();
+    auto stalled = Download({"Data/prices"});
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(stalled.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(stalled.Error().find("too slow"), std::string::npos) << stalled.Error();
+    EXPECT_LT(seconds, 5.0);
+    auto retry = Download({"Data/prices"});
+    EXPECT_EQ(retry.Status(), AsyncOperationStatus::Succeeded) << retry.Error();
+}
+
+TEST_F(RemoteContentTest, ACacheThatCannotBeWrittenStillServesTheVerifiedBundle) {
+    dir.Put("blocker", "a file where the cache folder should be");
+    AssetSettings settings = Settings("content", CatalogUrl());
+    settings.cachePath = dir / "blocker/AssetCache";
+    Initialize(settings);
+    auto shop = AssetSystem::InstantiateAsync("UI/ShopUI/ShopUI");
+    ASSERT_TRUE(Wait(shop));
+    ASSERT_EQ(shop.Status(), AsyncOperationStatus::Succeeded) << shop.Error();
+    EXPECT_EQ(shop.Result()->name(), "ShopUI");
+    std::vector<std::string> warnings = log.messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);  // the template and the price table it depends on
+    for (const std::string& w : warnings)
+        EXPECT_NE(
+            w.find("could not be kept in the cache at " + settings.cachePath + "; using the downloaded copy"),
+            std::string::npos)
+            << w;
+    EXPECT_TRUE(log.messages(LogLevel::Error).empty());
+}
+
+TEST_F(RemoteContentTest, CatalogFailuresAreOneWarningWithTheirCause) {
+    struct Case {
+        const char* what;
+        std::string serverCatalog;  // empty: keep the file, fail the transfer
+        ContentFault fault;
+        const char* cause;
+    };
+    ContentFault unavailable;
+    unavailable.status = 503;
+    std::vector<Case> cases = {
+        {"download", "", unavailable, "HTTP 503"},
+        {"malformed", "{\"catalogId\": ", ContentFault{}, "is malformed; discarded: "},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        std::string text = c.serverCatalog.empty() ? "{\"catalogId\": \"Main\", \"v\": 2}" : c.serverCatalog;
+        dir.Put("content/remote/catalog.json", text);
+        dir.Put("content/remote/catalog.hash", Sha256::Hex(text));
+        if (c.fault.status) server->SetFault("/catalog.json", c.fault);
+        auto update = AssetSystem::UpdateCatalogs();
+        ASSERT_TRUE(Wait(update));
+        EXPECT_EQ(update.Status(), AsyncOperationStatus::Failed) << c.what;
+        std::vector<std::string> lines = log.messages();
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(log.messages(LogLevel::Warning), lines) << c.what;
+        EXPECT_NE(lines[0].find(c.cause), std::string::npos) << lines[0];
+        server->ClearFaults();
+    }
+    // A kept catalog damaged on disk is dropped at the next start with a warning that says so.
+    std::string good = *File::ReadAllText(dir / "content/catalog.json");
+    dir.Put("content/remote/catalog.json", good + " ");
+    dir.Put("content/remote/catalog.hash", Sha256::Hex(good + " "));
+    auto update = AssetSystem::UpdateCatalogs();
+    ASSERT_TRUE(Wait(update));
+    ASSERT_EQ(update.Status(), AsyncOperationStatus::Succeeded) << update.Error();
+    dir.Put("data/AssetCatalog/catalog.json", "{\"catalogId\": \"Main\" broken");
+    log.Clear();
+    Initialize(Settings("content", CatalogUrl()));  // as the next start does
+    std::vector<std::string> warnings = log.messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Dropping the downloaded content catalog: it does not match the hash", 0), 0u)
+        << warnings[0];
 }
 
 }  // namespace

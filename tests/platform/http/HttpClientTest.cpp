@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/MainThreadDispatcher.h"
+#include "platform/storage/File.h"
 #include "platform/time/Time.h"
 #include "support/EngineFixture.h"
 
@@ -103,17 +104,19 @@ TEST_F(HttpClientTest, StatusesBodiesAndLimits) {
     EXPECT_TRUE(tooBig.body.empty());
 }
 
-TEST_F(HttpClientTest, OnlyPlainHttpUrlsAreFetched) {
-    for (const std::string& url : {std::string("https://127.0.0.1/x"), std::string("file:///etc/passwd"),
-                                   std::string("ftp://127.0.0.1/x"), std::string("http://"),
-                                   std::string("http://user:pw@127.0.0.1/x"), std::string("http://:80/x"),
-                                   Url("/hello.txt?a b"), std::string("HTTP:/127.0.0.1"), std::string()}) {
+TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsAreFetched) {
+    for (const std::string& url :
+         {std::string("https://"), std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
+          std::string("http://"), std::string("http://user:pw@127.0.0.1/x"), std::string("http://:80/x"),
+          Url("/hello.txt?a b"), std::string("HTTP:/127.0.0.1"), std::string()}) {
         HttpRequest request;
         request.url = url;
         HttpResponse response = HttpClient::Get(request);
         EXPECT_NE(response.error.find("refused URL"), std::string::npos) << url;
     }
     EXPECT_TRUE(HttpClient::IsAllowedUrl("HTTP://127.0.0.1:8080/catalog.json"));
+    EXPECT_TRUE(HttpClient::IsAllowedUrl("HTTPS://content.example/catalog.json"));
+    EXPECT_FALSE(HttpClient::IsAllowedUrl("httpx://127.0.0.1/x"));
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -266,6 +269,62 @@ TEST_F(HttpClientTest, ContentServerStaysInsideItsFolder) {
     EXPECT_EQ(head.find("hello, haven"), std::string::npos);
     EXPECT_EQ(RawRequest(port, "POST /hello.txt HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 405", 0), 0u);
     EXPECT_EQ(RawRequest(port, "GET /nested HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 404", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, ResumedRequestsGetTheRestOrTheWholeBody) {
+    struct Case {
+        const char* what;
+        std::int64_t from;
+        bool ignoreRanges;
+        long status;
+        bool resumed;
+        std::string body;
+    };
+    const std::string hello = "hello, haven";
+    const Case cases[] = {
+        {"the rest", 7, false, 206, true, "haven"},
+        {"server without ranges", 7, true, 200, false, hello},
+        {"past the end", 40, false, 416, false, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.ignoreRanges) {
+            ContentFault whole;
+            whole.ignoreRanges = true;
+            server.SetFault("/hello.txt", whole);
+        }
+        HttpRequest request = Request("/hello.txt");
+        request.resumeFrom = c.from;
+        HttpResponse response = Fetch(request);
+        EXPECT_EQ(response.status, c.status) << c.what;
+        EXPECT_EQ(response.resumed, c.resumed) << c.what;
+        EXPECT_EQ(response.text(), c.body) << c.what;
+        server.ClearFaults();
+    }
+    // Into a file: a resume appends, a whole body starts the file over.
+    std::string file = dir / "part.bin";
+    dir.Put("part.bin", "hello, ");
+    HttpRequest append = Request("/hello.txt");
+    append.resumeFrom = 7;
+    append.bodyFile = file;
+    EXPECT_TRUE(Fetch(append).ok());
+    EXPECT_EQ(File::ReadAllText(file), hello);
+    ContentFault whole;
+    whole.ignoreRanges = true;
+    server.SetFault("/hello.txt", whole);
+    dir.Put("part.bin", "garbage");
+    EXPECT_TRUE(Fetch(append).ok());
+    EXPECT_EQ(File::ReadAllText(file), hello);
+    // A file that cannot be opened fails the transfer and says so.
+    HttpRequest nowhere = Request("/hello.txt");
+    nowhere.bodyFile = dir / "missing-folder/part.bin";
+    HttpResponse failed = Fetch(nowhere);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.bodyFileFailed);
+    EXPECT_NE(failed.error.find("cannot write"), std::string::npos) << failed.error;
 }
 
 }  // namespace
