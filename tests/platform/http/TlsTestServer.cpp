@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace th::test {
@@ -88,6 +89,8 @@ TlsTestServer::~TlsTestServer() {
 }
 
 bool TlsTestServer::Start() {
+    // A client that gives up on the certificate closes first; our answer must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
