@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "flow/GameManager.h"
+#include "flow/MusicController.h"
 #include "platform/core/Engine.h"
 
 namespace th {
@@ -23,10 +25,51 @@ Wiring& State() {
     return wiring;
 }
 
+// The game's music controller, on the game manager's object.
+void PlayOnMusicController(LevelServices::Sound sound) {
+    GameManager* manager = GameManager::Instance.get();
+    MusicController* music = manager ? manager->MusicController.get() : nullptr;
+    if (!music) return;
+    using Sound = LevelServices::Sound;
+    switch (sound) {
+        case Sound::Choose:
+            music->PlayChoose();
+            break;
+        case Sound::PutDown:
+            music->PlayPutDown();
+            break;
+        case Sound::Wrong:
+            music->PlayWrong();
+            break;
+        case Sound::AddStar:
+            music->PlayAddStar();
+            break;
+        case Sound::GetFormBoxEffect:
+            music->PlayGetFormBoxEffectVoice();
+            break;
+        case Sound::ChangeFunitureEffect:
+            music->PlayChangeFunitureEffectVoice();
+            break;
+        case Sound::UpdateFUnitureEffect:
+            music->PlayUpdateFUnitureEffectVoice();
+            break;
+        case Sound::RemoveEffect:
+            music->PlayRemoveEffectVoice();
+            break;
+        case Sound::Click:
+            music->PlayClickButon();
+            break;
+    }
+}
+
 }  // namespace
 
 void LevelServices::Play(Sound sound) {
-    if (const auto& player = State().player) player(sound);
+    if (const auto& player = State().player) {
+        player(sound);
+    } else {
+        PlayOnMusicController(sound);
+    }
 }
 
 bool LevelServices::isInMaskGuide() {

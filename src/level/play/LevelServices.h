@@ -6,8 +6,9 @@ namespace th {
 
 // Level code's way to the game-wide services it calls: the music controller's sound effects for
 // picking, placing and refusing a piece, for a rising star count, for the level's effects and for the
-// room's buttons, and the tutorial's question whether a mask guide is waiting for its click. The start-up
-// wires them to the game's controllers; without wiring the sounds are silent and no guide is shown.
+// room's buttons, and the tutorial's question whether a mask guide is waiting for its click. Sounds go
+// to the game manager's music controller unless a player is set (tests record them); without a mask
+// query no guide is shown.
 class LevelServices {
 public:
     enum class Sound {
