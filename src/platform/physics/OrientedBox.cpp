@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace th {
 
@@ -9,8 +10,10 @@ namespace {
 
 // Below this a rotation-matrix component is float noise (a right-angle turn leaves about 6e-8).
 constexpr float kAxisSnap = 1e-6f;
-// Cross products of edges closer to parallel than this (squared sine) give no usable axis.
-constexpr float kParallelEdges = 1e-6f;
+// Relative rounding of one float operation. Two edges within an angle phi of parallel can hide each
+// other's separating axis by no more than their lengths times phi: below float noise at the boxes'
+// size, their cross product carries no direction worth testing.
+constexpr float kFloatNoise = std::numeric_limits<float>::epsilon();
 // Overlap tolerances, scaled by the size of the numbers involved.
 constexpr float kTouchTolerance = 1e-6f;
 constexpr float kAxisPreference = 1e-5f;
@@ -65,8 +68,8 @@ struct Candidate {
 };
 
 // Visits the 15 separating-axis candidates of two boxes in preference order (a's faces, b's faces,
-// then the usable edge cross products). The visitor returns false to stop. Both boxes' axes are
-// orthonormal and right-handed, so the edge projections follow from R without projecting anew.
+// then the usable edge cross products). The visitor returns false to stop. a's axes are orthonormal and
+// right-handed, so the edge axes and their projections follow from R without projecting anew.
 template <class Visit>
 bool ForEachAxis(const OrientedBox& a, const OrientedBox& b, Visit&& visit) {
     const Frame f = FrameOf(a, b);
@@ -80,17 +83,24 @@ bool ForEachAxis(const OrientedBox& a, const OrientedBox& b, Visit&& visit) {
         float ra = ea[0] * f.absR[0][j] + ea[1] * f.absR[1][j] + ea[2] * f.absR[2][j];
         if (!visit(Candidate{b.axes[j], 1.0f, f.alongB[j], ra, eb[j]})) return false;
     }
+    const float size = ea[0] + ea[1] + ea[2] + eb[0] + eb[1] + eb[2];
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         for (int j = 0; j < 3; ++j) {
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            Vector3 axis = Vector3::Cross(a.axes[i], b.axes[j]);
-            float lengthSq = axis.sqrMagnitude();
-            if (lengthSq < kParallelEdges) continue;
-            float along = f.alongA[i2] * f.r[i1][j] - f.alongA[i1] * f.r[i2][j];
-            float ra = ea[i1] * f.absR[i2][j] + ea[i2] * f.absR[i1][j];
-            float rb = eb[j1] * f.absR[i][j2] + eb[j2] * f.absR[i][j1];
-            if (!visit(Candidate{axis, std::sqrt(lengthSq), along, ra, rb})) return false;
+            // a_i x b_j written in a's frame: u a_i2 - v a_i1. Every number below is taken in that one
+            // frame, b's axes being the columns of R, so the shadows belong to the axis actually tested
+            // however short it is. (Identities that assume b's columns exactly orthonormal would let b's
+            // length leak into the shadows in proportion to rounding / |axis|.)
+            const float u = f.r[i1][j], v = f.r[i2][j];
+            const float length = std::sqrt(u * u + v * v);
+            if (length * (ea[i] + eb[j]) <= kFloatNoise * size) continue;
+            float along = f.alongA[i2] * u - f.alongA[i1] * v;
+            float ra = ea[i1] * std::fabs(v) + ea[i2] * std::fabs(u);
+            float rb = eb[j1] * std::fabs(u * f.r[i2][j1] - v * f.r[i1][j1]) +
+                       eb[j2] * std::fabs(u * f.r[i2][j2] - v * f.r[i1][j2]);  // b_j itself: exactly 0
+            Vector3 axis = a.axes[i2] * u - a.axes[i1] * v;
+            if (!visit(Candidate{axis, length, along, ra, rb})) return false;
         }
     }
     return true;
