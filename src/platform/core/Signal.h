@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DispatchGuard.h"
+
 namespace th {
 
-// A list of callbacks. Invoke calls a snapshot, so callbacks may add or remove listeners safely.
+// A list of callbacks. Invoke calls a snapshot, so callbacks may add or remove listeners safely; a
+// callback that destroys the signal's owner ends the dispatch there.
 template <class... Args>
 class Signal {
 public:
@@ -29,7 +32,9 @@ public:
     size_t size() const { return slots_.size(); }
     void Invoke(Args... args) const {
         auto snapshot = slots_;
+        DispatchGuard::Scope scope(guard_);
         for (auto& [id, cb] : snapshot) {
+            if (!scope.ownerAlive()) return;
             if (Contains(id)) cb(args...);
         }
     }
@@ -42,6 +47,7 @@ private:
     }
     std::vector<std::pair<int, Callback>> slots_;
     int nextId_ = 0;
+    DispatchGuard guard_;
 };
 
 }  // namespace th

@@ -120,8 +120,9 @@ void InputField::DeactivateInputField() {
 
 void InputField::Submit() {
     if (!focused_) return;
+    Ptr<InputField> self = this;  // a submit listener may close the dialog holding this field at once
     onSubmit.Invoke(text_);
-    DeactivateInputField();
+    if (self) DeactivateInputField();
 }
 
 void InputField::CancelEdit() {

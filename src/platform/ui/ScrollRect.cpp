@@ -248,11 +248,15 @@ void ScrollRect::LateUpdate() {
     Vector2 position = content->anchoredPosition();
     if (!hasPrev_ || !SameBox(view.min, view.max, prevView_.min, prevView_.max) ||
         !SameBox(cont.min, cont.max, prevContent_.min, prevContent_.max) || position != prevPosition_) {
-        if (hasPrev_) onValueChanged.Invoke(normalizedPosition());
+        const bool notify = hasPrev_;
         prevView_ = view;
         prevContent_ = cont;
         prevPosition_ = position;
         hasPrev_ = true;
+        scrolling_ = false;
+        // Last: a listener may destroy the scroll view at once.
+        if (notify) onValueChanged.Invoke(normalizedPosition());
+        return;
     }
     scrolling_ = false;
 }

@@ -5,13 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DispatchGuard.h"
+
 namespace th {
 
 // A widget's callback list (a button's onClick, a field's onEndEdit). Listeners added at run time
 // belong to this widget only: a copied widget (Instantiate) starts without them. Persistent listeners,
 // the ones a scene or prefab file wires up, are copied along with the widget. Invoke calls the
 // persistent listeners first, then the others, each in the order added, on a snapshot: a listener
-// may add or remove listeners safely.
+// may add or remove listeners safely. A listener that destroys the widget (and so this list) ends the
+// dispatch: the listeners after it are not called.
 template <class... Args>
 class UIEvent {
 public:
@@ -56,7 +59,9 @@ public:
             if (s.persistent) snapshot.push_back(s);
         for (const Slot& s : slots_)
             if (!s.persistent) snapshot.push_back(s);
+        DispatchGuard::Scope scope(guard_);
         for (const Slot& s : snapshot) {
+            if (!scope.ownerAlive()) return;
             if (Contains(s.id)) s.cb(args...);
         }
     }
@@ -81,6 +86,7 @@ private:
 
     std::vector<Slot> slots_;
     int nextId_ = 0;
+    DispatchGuard guard_;
 };
 
 }  // namespace th

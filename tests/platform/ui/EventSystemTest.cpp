@@ -306,6 +306,28 @@ TEST_F(EventSystemTest, HandlersMayDestroyWhatTheyTouch) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A listener that destroys its own button at once frees the listener list under the dispatch: the
+// dispatch ends there, and destroying some other widget does not end it.
+TEST_F(EventSystemTest, ClickHandlerMayDestroyItsOwnButton) {
+    Canvas* canvas = MakeOverlayCanvas();
+    Button* close = MakeButton("Close", canvas->transform(), {}, {100, 100});
+    Button* other = MakeButton("Other", canvas->transform(), {200, 0}, {100, 100});
+    std::vector<std::string> calls;
+    close->onClick.AddPersistentListener([&] {
+        calls.push_back("destroy other");
+        Object::DestroyImmediate(other->gameObject());
+    });
+    close->onClick.AddListener([&] {
+        calls.push_back("destroy self");
+        Object::DestroyImmediate(close->gameObject());
+    });
+    close->onClick.AddListener([&] { calls.push_back("after"); });
+    Tap(kCentre);
+    EXPECT_EQ(calls, (std::vector<std::string>{"destroy other", "destroy self"}));
+    EXPECT_EQ(GameObject::Find("Canvas/Close"), nullptr);
+    Frames(2);
+}
+
 TEST_F(EventSystemTest, MouseHoverAndPressTintTheButton) {
     Canvas* canvas = MakeOverlayCanvas();
     Button* button = MakeButton("Shop", canvas->transform(), {}, {100, 100});

@@ -168,6 +168,31 @@ TEST_F(WidgetTest, InputFieldFiltersLimitsAndEndsEdits) {
     EXPECT_EQ(ends.size(), 2u);
 }
 
+// Submitting often closes the dialog at once: the field is destroyed inside its own submit dispatch.
+TEST_F(WidgetTest, SubmitListenerMayDestroyTheField) {
+    MakeEventSystem();
+    Canvas* canvas = MakeOverlayCanvas();
+    Image* box = MakeImage("Name", canvas->transform(), {}, {200, 60});
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    std::vector<std::string> submits, ends;
+    field->onSubmit.AddListener([&](const std::string& s) {
+        submits.push_back(s);
+        Object::DestroyImmediate(box->gameObject());
+    });
+    field->onSubmit.AddListener([&](const std::string& s) { submits.push_back("late " + s); });
+    field->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+    Tap({270, 480});
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_TRUE(InputField::SendTextInput("Ann"));
+    InputInjector::Key(KeyCode::Return, true);
+    Frames(1);
+    InputInjector::Key(KeyCode::Return, false);
+    EXPECT_EQ(submits, (std::vector<std::string>{"Ann"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Ann"}));  // once, as the field went away
+    EXPECT_EQ(InputField::focused(), nullptr);
+    Frames(1);
+}
+
 TEST_F(WidgetTest, ToggleFlipsOnClick) {
     MakeEventSystem();
     Canvas* canvas = MakeOverlayCanvas();
