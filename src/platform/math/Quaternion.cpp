@@ -137,26 +137,34 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    Quaternion q = Normalize(*this);
-    // Elements of the rotation matrix R = Ry * Rx * Rz that the Z-X-Y order needs.
-    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-    float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    float m01 = 2.0f * (q.x * q.y - q.w * q.z);
-    float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    const Quaternion q = Normalize(*this);
+    // With q = qy * qx * qz, the sums and differences of the components split into half-angle pairs:
+    //   w + x = k+ cos(hy - hz), y - z = k+ sin(hy - hz), w - x = k- cos(hy + hz), y + z = k- sin(hy + hz)
+    // where k+ = cos hx + sin hx and k- = cos hx - sin hx (h = half angle). Every angle then comes from
+    // an atan2 of sums of the components themselves, never from an arcsine or from matrix entries
+    // that cancel near the poles.
+    const float plusCos = q.w + q.x, plusSin = q.y - q.z;
+    const float minusCos = q.w - q.x, minusSin = q.y + q.z;
+    const float kPlusSq = plusCos * plusCos + plusSin * plusSin;       // 1 + sin x
+    const float kMinusSq = minusCos * minusCos + minusSin * minusSin;  // 1 - sin x
+    // Within about 0.06 degrees of looking straight up or down the roll is folded into the yaw.
+    constexpr float kPole = 5e-7f;
     float ex, ey, ez;
-    if (std::fabs(sx) < 0.9999995f) {
-        ex = std::asin(sx);
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
-    } else {
-        // Looking straight up or down: fold the roll into the yaw.
-        ex = sx > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
+    if (kMinusSq <= kPole) {
+        ex = Mathf::PI * 0.5f;
+        ey = 2.0f * std::atan2(plusSin, plusCos);
         ez = 0.0f;
-        ey = sx > 0.0f ? std::atan2(m01, m00) : std::atan2(-m01, m00);
+    } else if (kPlusSq <= kPole) {
+        ex = -Mathf::PI * 0.5f;
+        ey = 2.0f * std::atan2(minusSin, minusCos);
+        ez = 0.0f;
+    } else {
+        // sin x = 2 (wx - yz), cos x = k+ k-
+        ex = std::atan2(2.0f * (q.w * q.x - q.y * q.z), std::sqrt(kPlusSq) * std::sqrt(kMinusSq));
+        const float halfSum = std::atan2(minusSin, minusCos);  // (yaw + roll) / 2
+        const float halfDiff = std::atan2(plusSin, plusCos);   // (yaw - roll) / 2
+        ey = halfSum + halfDiff;
+        ez = halfSum - halfDiff;
     }
     return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
             WrapDegrees(ez * Mathf::Rad2Deg)};

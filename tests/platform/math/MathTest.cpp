@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "support/MathAsserts.h"
 
 #include "platform/math/Bounds.h"
@@ -57,6 +60,41 @@ TEST(Quaternion, EulerAnglesRoundTripInZeroTo360) {
     // Straight down folds the roll into the yaw and still reproduces the rotation.
     Quaternion down = Quaternion::Euler(90, 30, 20);
     EXPECT_LT(Quaternion::Angle(Quaternion::Euler(down.eulerAngles()), down), 0.05f);
+}
+
+// The angles read back from a float rotation agree with a double-precision reading of the very same
+// components to a few float roundings of an angle, near the poles too; at a pole the roll folds
+// into the yaw.
+TEST(Quaternion, EulerAnglesAreAccurateToFloatRounding) {
+    const Vector3 cases[] = {{10, 20, 30},    {-60, 123.4f, 271},  {0.001f, 0, 0},      {45, 10, 300},
+                             {88, 45, 45},    {89.5f, 200, 10},    {89.9f, 30, 20},     {-89.9f, 300, 170},
+                             {-89.93f, 5, 5}, {0.5f, 359.9f, 180}, {-1, 179.99f, 0.01f}};
+    for (Vector3 e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << ", " << e.y << ", " << e.z);
+        const Quaternion q = Quaternion::Euler(e);
+        double w = q.w, x = q.x, y = q.y, z = q.z;
+        const double n = std::sqrt(w * w + x * x + y * y + z * z);
+        w /= n, x /= n, y /= n, z /= n;
+        const double rad2deg = 180.0 / M_PI;
+        const double expected[3] = {
+            std::asin(std::clamp(2 * (w * x - y * z), -1.0, 1.0)) * rad2deg,
+            std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * rad2deg,
+            std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * rad2deg,
+        };
+        const Vector3 got = q.eulerAngles();
+        for (int i = 0; i < 3; ++i) {
+            double off = std::remainder(got[i] - expected[i], 360.0);
+            // Six float steps of the angle (of 90 degrees at least, the scale of the half angles).
+            const float scale = std::max(std::fabs(got[i]), 90.0f);
+            const double tolerance = 6.0 * (std::nextafter(scale, 1e9f) - scale);
+            EXPECT_LT(std::fabs(off), tolerance) << "angle " << i << ": " << got[i] << " vs " << expected[i];
+        }
+    }
+    const struct {
+        Vector3 euler, folded;
+    } poles[] = {{{90, 30, 20}, {90, 10, 0}}, {{-90, 30, 20}, {270, 50, 0}}, {{89.97f, 40, 0}, {90, 40, 0}}};
+    for (const auto& p : poles)
+        test::ExpectNear(Quaternion::Euler(p.euler).eulerAngles(), p.folded, 1e-3f);
 }
 
 TEST(Quaternion, EqualityIsSignSensitiveDot) {
