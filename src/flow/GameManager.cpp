@@ -1,5 +1,7 @@
 #include "flow/GameManager.h"
 
+#include <string>
+
 #include "content/ResourceManager.h"
 #include "data/DataManager.h"
 #include "flow/HomeSceneManager.h"
@@ -25,6 +27,17 @@ Task<void> InitializeCatalog() {
     co_await source.Initialize();
     ContentHandle handle = co_await ResourceManager::source().CheckForCatalogUpdates();
     Debug::Log("handle" + handle.key());
+}
+
+// A save from another content set, or edited by hand, may name a level the table lacks: start as a
+// player with no level in progress and keep the rest of the save (stars, finished levels, wallet).
+void ForgetUnknownSavedLevel(th::DataManager& data) {
+    const int32_t saved = data.CurrentLevelId();
+    if (saved == -1 || LevelManager::Instance().levelData().getDataByLevel(saved)) return;
+    Debug::LogWarning("GameManager: the saved level " + std::to_string(saved) +
+                      " has no row in the level table; starting with no level in progress");
+    data.data.CurrentLevelId = -1;
+    data.SaveData();
 }
 
 }  // namespace
@@ -72,6 +85,7 @@ Task<void> GameManager::setGame() {
     co_await GuideManager::Instance().Init();
     if (!self || !self->DataManager) co_return;
     th::DataManager& data = *self->DataManager;
+    ForgetUnknownSavedLevel(data);
     if (data.HasFinishLevel() || data.CurrentLevelId() == -1) {
         if (UIManager::Instance) UIManager::Instance->SetLoading(false);
         co_await LevelManager::Instance().OpenHome();

@@ -166,6 +166,43 @@ TEST_F(BootTest, ASavedLevelInProgressLoadsDirectly) {
     EXPECT_TRUE(AdsContr::isgameplay);  // a finished level: the home counts as gameplay
 }
 
+// A save naming a level the table lacks (another content set, a hand edit) must not leave the player
+// on the loading overlay: one warning, no level in progress, everything else kept.
+TEST_F(BootTest, ASavedLevelWithoutATableRowStartsWithNoLevelInProgress) {
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "level marked finished" : "level in progress");
+        Restart(true);
+        Data save;
+        save.CurrentLevelId = 50;
+        save.HasFinishLevel = finished;
+        save.FinishLevels = {1, 2};
+        save.StarCount = 7;
+        save.JemCount = 120;
+        WriteSave(save);
+        LogCapture log;
+        BootToHome();
+        EXPECT_EQ(source->CountOf("scene Scene/Level50"), 0);
+        EXPECT_EQ(Player().CurrentLevelId(), -1);
+        EXPECT_EQ(Player().FinishLevels(), (std::vector<int32_t>{1, 2}));
+        EXPECT_EQ(Player().StarCount(), 7);
+        EXPECT_EQ(Player().JemCount(), 120);
+        const std::vector<std::string> warnings = log.messages(LogLevel::Warning);
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [](const std::string& w) { return w.find("level 50") != std::string::npos; }),
+                  1);
+        for (const std::string& error : log.messages(LogLevel::Error))
+            EXPECT_EQ(error.find("level 50"), std::string::npos) << error;
+
+        // The next launch reads the mended save: no warning, the same progress.
+        log.Clear();
+        Restart(false);
+        BootToHome();
+        EXPECT_EQ(Player().CurrentLevelId(), -1);
+        EXPECT_EQ(Player().StarCount(), 7);
+        EXPECT_EQ(log.messages(LogLevel::Warning).size(), 0u);
+    }
+}
+
 TEST_F(BootTest, EachSwitchUnloadsTheOldSceneFirstAndSendsEnterSceneOnce) {
     BootToHome();
     UIManager* ui = UIManager::Instance.get();
