@@ -19,7 +19,9 @@ protected:
         Transform* z3 = Zone(3);
         spots = {Spot(z1, 1), Spot(z1, 2), Spot(z2, 1), Spot(z2, 1), Spot(z2, 2), Spot(z3, 3), Spot(z3, 1)};
     }
-    void WriteSave(const HomeSaver& save) { ASSERT_TRUE(folder->Write("HomeSave_save.json", JsonUtility::ToJson(save))); }
+    void WriteSave(const HomeSaver& save) {
+        ASSERT_TRUE(folder->Write("HomeSave_save.json", JsonUtility::ToJson(save)));
+    }
     // A save in zone `zone` with the given statuses for spots 0, 1, ...
     static HomeSaver SaveWith(int32_t zone, const std::vector<EUpdStatus>& statuses) {
         HomeSaver save;
@@ -90,11 +92,13 @@ TEST_F(HomeDecorationTest, BeforeAnyFinishedLevelTheOverviewCameraStandsInForThe
     // With a level finished the camera frames the zone's lock marker, keeping rotation and size.
     FinishLevel(1);
     Quaternion rotation = mainCamera->transform()->rotation();
-    float depth = Vector3::Dot(LockOf(3) - mainCamera->transform()->position(), mainCamera->transform()->forward());
+    float depth =
+        Vector3::Dot(LockOf(3) - mainCamera->transform()->position(), mainCamera->transform()->forward());
     home->ToZone(3, false);
     ExpectOnViewAxis(LockOf(3));
-    EXPECT_NEAR(Vector3::Dot(LockOf(3) - mainCamera->transform()->position(), mainCamera->transform()->forward()),
-                depth, 1e-3f);
+    EXPECT_NEAR(
+        Vector3::Dot(LockOf(3) - mainCamera->transform()->position(), mainCamera->transform()->forward()),
+        depth, 1e-3f);
     EXPECT_EQ(mainCamera->transform()->rotation(), rotation);
     EXPECT_EQ(mainCamera->orthographicSize, 9.0f);
     // Zones the table does not know, or without a lock marker, leave the camera alone.

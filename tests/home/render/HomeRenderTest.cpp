@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "GlFixture.h"
+#include "config/TempDataFolder.h"
+#include "data/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/GameScenes.h"
+#include "home/HomeManager.h"
+#include "home/HomeSaverManager.h"
+#include "home/HomeUpgrade.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/serial/JsonUtility.h"
+#include "platform/tween/Tweens.h"
+
+using namespace th;
+
+namespace {
+
+// The shipped home scene, opened on a save and drawn at the game's portrait resolution.
+class HomeRenderTest : public test::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (IsSkipped()) return;
+        folder.emplace();
+        GameScenes::Install();
+    }
+    void TearDown() override {
+        GlFixture::TearDown();
+        folder.reset();
+    }
+
+    // Opens the home in `zone` with every spot before it furnished with its last variant; with
+    // `furnished` the zone's own spots are too.
+    void Open(int32_t zone, bool furnished) {
+        Engine::Reset();
+        GameScenes::Install();
+        GameObject* go = GameObject::Create("GameManager");
+        auto* game = go->AddComponent<GameManager>();
+        game->test = true;
+        game->DataManager = go->AddComponent<DataManager>();
+        game->DataManager->data.FinishLevels = {1};  // past the first level: the camera frames the zone
+        game->CreateEventBus();
+        HomeSaver save;
+        save.HomeZone = zone;
+        for (int32_t id = 0; id < 16; ++id) {
+            HomeUpgradeSaver record(id);
+            int32_t spotZone = id / 4 + 1;
+            if (spotZone < zone || (spotZone == zone && furnished)) {
+                record.status = EUpdStatus::seted;
+                record.CurrentFunitureId = 1 + id % 2;
+                record.hasBuy = {-1, record.CurrentFunitureId};
+            }
+            save.HomeUpgradeSavers.push_back(record);
+        }
+        ASSERT_TRUE(folder->Write("HomeSave_save.json", JsonUtility::ToJson(save)));
+        SceneManager::LoadScene("Scene/Home");
+        Frames(3);
+        ASSERT_TRUE(HomeManager::Instance);
+        // A furnished zone hands over to the next at once; look at the zone itself.
+        Tweens::Kill(camera()->transform());
+        HomeManager::Instance->MoveCamToZone(zone, false);
+    }
+    static Camera* camera() { return HomeManager::Instance->MainCamera.get(); }
+    static HomeUpgrade* FirstSpot(int32_t zone) {
+        return HomeManager::Instance->zones().at(zone).LstHupd.front().get();
+    }
+
+    std::optional<test::TempDataFolder> folder;
+};
+
+TEST_F(HomeRenderTest, EveryZoneBeforeAndAfterItsUpgrades) {
+    const char* names[] = {"living", "kitchen", "bedroom", "porch"};
+    for (int32_t zone = 1; zone <= 4; ++zone) {
+        Open(zone, false);
+        Texture2D before = Frame();
+        WritePng(before, std::string("home_") + names[zone - 1] + "_before");
+        test::ExpectNotBlank(before, 64);
+        // The first spot of the zone offers its star button (sampled beside the price).
+        Transform* button = FirstSpot(zone)->UpgradeButton->transform();
+        Color star = At(before, *camera(), button->position() - camera()->transform()->right() * 0.22f);
+        EXPECT_GT(star.r, 0.8f) << names[zone - 1];
+        EXPECT_LT(star.b, 0.5f) << names[zone - 1];
+        Vector3 bigPiece = FirstSpot(zone)->transform()->position() + Vector3(0, 0.5f, -0.2f);
+        Color was = At(before, *camera(), bigPiece);
+
+        Open(zone, true);
+        Texture2D after = Frame();
+        WritePng(after, std::string("home_") + names[zone - 1] + "_after");
+        test::ExpectNotBlank(after, 64);
+        // The furnished zone looks different where its big piece stands.
+        Color now = At(after, *camera(), bigPiece);
+        EXPECT_GT(std::abs(was.r - now.r) + std::abs(was.g - now.g) + std::abs(was.b - now.b), 0.1f)
+            << names[zone - 1];
+    }
+}
+
+}  // namespace
