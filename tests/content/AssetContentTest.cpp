@@ -76,18 +76,19 @@ TEST_F(AssetContentTest, InstancesAreHandedBackToTheAssetSystemOnce) {
 
 TEST_F(AssetContentTest, ScenesAndTheirInstancesGoTogether) {
     LogCapture log;
-    LoadedScene home = Await(ResourceManager::Instance()->LoadSceneAsync("Home", LoadSceneMode::Additive));
+    // The demo room holds engine components only, so this test needs no game library.
+    LoadedScene home = Await(ResourceManager::Instance()->LoadSceneAsync("DemoRoom", LoadSceneMode::Additive));
     ASSERT_TRUE(home.isLoaded());
-    EXPECT_EQ(home.scene.name(), "Home");
-    EXPECT_GE(AssetSystem::referenceCount("Scene/Home"), 1);
+    EXPECT_EQ(home.scene.name(), "DemoRoom");
+    EXPECT_GE(AssetSystem::referenceCount("Scene/DemoRoom"), 1);
     SceneManager::SetActiveScene(home.scene);
     GameObject* arrow = Await(ResourceManager::Instance()->LoadEffect("Arrowhead")).get();
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(arrow->scene().name(), "Home");
+    EXPECT_EQ(arrow->scene().name(), "DemoRoom");
 
     Await(ResourceManager::Instance()->UnLoadSceneAsync(home));
     EXPECT_FALSE(home.isLoaded());
-    EXPECT_EQ(AssetSystem::referenceCount("Scene/Home"), 0);
+    EXPECT_EQ(AssetSystem::referenceCount("Scene/DemoRoom"), 0);
     EXPECT_EQ(AssetSystem::trackedInstanceCount(), 0);
     EXPECT_EQ(AssetSystem::referenceCount("Effect/Arrowhead/Arrowhead"), 0);
     EXPECT_FALSE(WarnedTwice(log));
