@@ -1,5 +1,7 @@
 #include "platform/backend/SdlWindow.h"
 
+#include "platform/core/Engine.h"
+
 #include <EGL/egl.h>
 #include <SDL.h>
 
@@ -184,6 +186,15 @@ void SdlWindow::HandleEvent(const void* raw) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 UpdateSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.FocusLost();
+            // A minimised window is an app sent to the background: the engine's application pause
+            // (saves, play periods, the ads SDK's app-state notifier), and back when restored.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                bool background = e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                if (background != background_) {
+                    background_ = background;
+                    Engine::SendApplicationPause(background);
+                }
+            }
             break;
         case SDL_MOUSEMOTION:
             input_.MouseMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));

@@ -46,6 +46,7 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     bool open_ = true;
     bool screenshot_ = false;
+    bool background_ = false;
     WindowInput input_;
 };
 

@@ -154,6 +154,14 @@ bool HttpClient::IsAllowedUrl(std::string_view url) {
 }
 
 HttpResponse HttpClient::Get(const HttpRequest& request) {
+    return Perform(request, false);
+}
+
+HttpResponse HttpClient::Post(const HttpRequest& request) {
+    return Perform(request, true);
+}
+
+HttpResponse HttpClient::Perform(const HttpRequest& request, bool post) {
     HttpResponse response;
     if (!IsAllowedUrl(request.url)) {
         response.error = "refused URL '" + request.url + "': only http:// and https:// URLs are fetched";
@@ -204,6 +212,15 @@ HttpResponse HttpClient::Get(const HttpRequest& request) {
     // arrive instead.
     if (request.maxBytes >= 0 && request.resumeFrom <= 0)
         curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+    if (post) {
+        std::string type = "Content-Type: " + request.contentType;
+        headers.reset(curl_slist_append(nullptr, type.c_str()));
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
 
     CURLcode code = curl_easy_perform(h);
     long status = 0;
@@ -229,7 +246,7 @@ HttpResponse HttpClient::Get(const HttpRequest& request) {
         } else {
             reason = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
         }
-        response.error = "GET " + request.url + " failed: " + reason;
+        response.error = std::string(post ? "POST " : "GET ") + request.url + " failed: " + reason;
         response.body.clear();
     }
     return response;

@@ -8,8 +8,8 @@
 
 namespace th {
 
-// One GET of an http:// or https:// URL. Redirects are not followed; https servers must show a
-// certificate the trusted authorities signed for their host name.
+// One GET (or POST, with a body) of an http:// or https:// URL. Redirects are not followed; https servers
+// must show a certificate the trusted authorities signed for their host name.
 struct HttpRequest {
     std::string url;
     // Time allowed to establish the connection, and for the whole transfer.
@@ -33,6 +33,9 @@ struct HttpRequest {
     // PEM file of the certificate authorities that https servers must be signed by (empty: the
     // system's store).
     std::string caFile;
+    // Sent as the body of a POST (HttpClient::Post) with this content type.
+    std::string body;
+    std::string contentType = "application/json";
 };
 
 }  // namespace th
