@@ -19,14 +19,24 @@ namespace th::test {
 class RecordingHud : public LevelHud {
 public:
     Ptr<th::Button> FinishButton;
+    struct StarEffect {
+        float xScale, yScale;
+        bool bCorrect;
+    };
     int inits = 0;
     std::vector<LevelUIData> refreshes;
+    int starShows = 0;
+    std::vector<StarEffect> starEffects;
 
     RecordingHud() = default;
     RecordingHud(const RecordingHud&) = default;
 
     void Init() override { ++inits; }
     void RefreshUI(const LevelUIData& levelUIData) override { refreshes.push_back(levelUIData); }
+    void SetStarShow() override { ++starShows; }
+    void ShowStarEffect(float xScale, float yScale, bool bCorrect) override {
+        starEffects.push_back({xScale, yScale, bCorrect});
+    }
 
 protected:
     void Start() override;

@@ -4,9 +4,15 @@
 
 #include "level/drag/PendantRaycast.h"
 #include "level/furniture/BaseFurniture.h"
+#include "level/furniture/LevelStars.h"
 #include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/LevelHud.h"
 #include "level/play/LevelServices.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace th {
@@ -35,14 +41,36 @@ bool BaseFurnitureRules::JudgeType(const ObjType* type) const {
 }
 
 bool BaseFurnitureRules::JudgeAddStar(const ObjType* type, bool showHint) {
-    (void)showHint;  // the star effect on the level HUD comes with the HUD
     const BaseFurniture* piece = Furniture();
+    // Pieces standing from the start are part of the room: they never earn or lose a star.
     if (piece && piece->ActiveOnGameBegin) {
         LevelServices::PlayPutDown();
         return false;
     }
-    if (PutType.AddStar.empty()) return true;
-    return type && Contains(PutType.AddStar, type->Type);
+    const int32_t id = piece ? piece->Id : -1;
+    if (PutType.AddStar.empty()) {
+        LevelStars::AddStar(id);
+        return true;
+    }
+    const bool correct = type && Contains(PutType.AddStar, type->Type);
+    if (correct) {
+        LevelStars::AddStar(id);
+    } else {
+        LevelStars::SubStar(id);
+    }
+    if (showHint) ShowStarEffect(correct);
+    return correct;
+}
+
+void BaseFurnitureRules::ShowStarEffect(bool correct) const {
+    CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+    LevelHud* hud = level ? level->LevelUI.get() : nullptr;
+    if (!hud) return;
+    Camera* camera = level->MainCamera ? level->MainCamera.get() : Camera::main();
+    if (!camera || Screen::width() <= 0 || Screen::height() <= 0) return;
+    Vector3 screen = camera->WorldToScreenPoint(transform()->position());
+    hud->ShowStarEffect(screen.x / static_cast<float>(Screen::width()),
+                        screen.y / static_cast<float>(Screen::height()), correct);
 }
 
 void BaseFurnitureRules::NormalFuniture() {

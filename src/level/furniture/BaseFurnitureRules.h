@@ -32,7 +32,8 @@ public:
 
     // Whether a drag may consider the surface at all.
     virtual bool JudgeType(const ObjType* type) const;
-    // Whether the piece earns its star on the surface; with showHint the star effect is shown.
+    // Whether the piece earns its star on the surface, entering or leaving the level's star set; with
+    // showHint the HUD shows the star effect over the piece (not for pieces that earn it anywhere).
     bool JudgeAddStar(const ObjType* type, bool showHint);
 
     // Presets for common piece families.
@@ -46,6 +47,9 @@ public:
 
 protected:
     bool receivesUpdates() const override { return false; }
+
+private:
+    void ShowStarEffect(bool correct) const;
 };
 
 }  // namespace th

@@ -14,6 +14,10 @@ public:
 
     virtual void Init() = 0;
     virtual void RefreshUI(const LevelUIData& levelUIData) = 0;
+    // The level's star count changed or was confirmed: show it.
+    virtual void SetStarShow() {}
+    // A judged placement: the star effect at screen fractions (0..1 across), correct or wrong.
+    virtual void ShowStarEffect(float /*xScale*/, float /*yScale*/, bool /*bCorrect*/) {}
 };
 
 }  // namespace th
