@@ -40,7 +40,6 @@ public:
 
 protected:
     void Start() override;
-    bool receivesUpdates() const override { return false; }
 };
 
 // A slot button that records which finished look it was asked for.

@@ -11,6 +11,7 @@
 #include "level/play/CurrentLevelRemoveFunitureManager.h"
 #include "level/play/LevelContext.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputInjector.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/FileAssetResolver.h"
 #include "platform/scene/SceneAssets.h"
@@ -34,6 +35,10 @@ protected:
         GameManager::Instance->CreateEventBus().StartListening(
             GameEvent::LevelStepChange, ActionGameEvent(this, "steps", [this](const std::any& payload) {
                 stepEvents.push_back(std::any_cast<int32_t>(payload));
+            }));
+        GameManager::Instance->GameEventManager->StartListening(
+            GameEvent::FunitureClick, ActionGameEvent(this, "clicks", [this](const std::any& payload) {
+                clicks.push_back(std::any_cast<std::string>(payload));
             }));
     }
 
@@ -70,7 +75,28 @@ protected:
     }
     Camera* MainCamera() const { return level->MainCamera.get(); }
 
+    // A finger (id 0) pressed, moved and lifted, each taking effect in the next frame.
+    static void Press(Vector2 at) {
+        InputInjector::TouchDown(0, at);
+        Frames(1);
+    }
+    static void MoveTo(Vector2 at) {
+        InputInjector::TouchMove(0, at);
+        Frames(1);
+    }
+    static void Lift(Vector2 at) {
+        InputInjector::TouchUp(0, at);
+        Frames(1);
+    }
+    // Where a world point shows on the screen now.
+    Vector2 OnScreen(Vector3 world) const {
+        Vector3 p = MainCamera()->WorldToScreenPoint(world);
+        return Vector2(p.x, p.y);
+    }
+    using LevelTestBase::Press;
+
     std::vector<int32_t> stepEvents;
+    std::vector<std::string> clicks;
     CurrentLevelManager* level = nullptr;
     CurrentLevelSaver* saver = nullptr;
     RecordingHud* hud = nullptr;

@@ -28,7 +28,6 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
-    bool receivesUpdates() const override { return false; }
 
 private:
     int clickListener_ = -1;
