@@ -22,7 +22,7 @@ struct HomeSceneManagerSlot {
 
 namespace {
 
-void SetLoading(bool vis) {
+void ShowHomeLoading(bool vis) {
     if (UIManager::Instance) UIManager::Instance->SetLoading(vis);
 }
 
@@ -50,7 +50,7 @@ Task<void> HomeSceneManager::InitScene() {
 }
 
 Task<void> HomeSceneManager::EnterScene(std::string sceneName) {
-    SetLoading(true);
+    ShowHomeLoading(true);
     if (Instance().curScene.isLoaded())
         co_await ResourceManager::Instance()->UnLoadSceneAsync(Instance().curScene);
     LoadedScene loaded =
@@ -58,7 +58,7 @@ Task<void> HomeSceneManager::EnterScene(std::string sceneName) {
     Instance().curScene = loaded;
     GlobalFunc::N(GameEvent::EnterScene, loaded.scene.name());
     SceneManager::SetActiveScene(loaded.scene);
-    SetLoading(false);
+    ShowHomeLoading(false);
 }
 
 bool HomeSceneManager::isCurScene(const std::string& sceneName) const {

@@ -9,7 +9,7 @@
 namespace th::test {
 namespace {
 
-const Vector3 kCube(0.4f, 0.4f, 0.4f);
+const Vector3 kPieceSize(0.4f, 0.4f, 0.4f);
 
 class PlacementTest : public LevelFixture {
 protected:
@@ -28,7 +28,7 @@ protected:
         return names;
     }
 
-    BaseFunitureRayCast* Standing(const std::string& name, Vector3 at, Vector3 size = kCube) {
+    BaseFunitureRayCast* Standing(const std::string& name, Vector3 at, Vector3 size = kPieceSize) {
         BaseFunitureRayCast* piece = Piece(name, size, at);
         Stand(piece, floor);
         return piece;
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(PlacementTest, AFixedColliderMayTouchAPieceFromBelowButNotFromAbove) {
-    BaseFunitureRayCast* chair = Piece("Chair", kCube, {0, 0, 0});
+    BaseFunitureRayCast* chair = Piece("Chair", kPieceSize, {0, 0, 0});
     struct Case {
         const char* name;
         Vector3 fixedCenter;
@@ -101,7 +101,7 @@ TEST_F(PlacementTest, OnlyAPieceOrAPieceTopGivesAPlaceToNudgeAround) {
         if (c.underPieceTop)
             parent = Surface("DragFunitureObjtype", Type::拖动物体, {0, 1, 0}, {1, 0.05f, 1})->transform();
         Fixed("Blocker", {0, 0.5f, 0}, {1, 1, 2}, parent);
-        BaseFunitureRayCast* chair = Piece("Chair", kCube, {0.4f, 0, 0.1f});
+        BaseFunitureRayCast* chair = Piece("Chair", kPieceSize, {0.4f, 0, 0.1f});
 
         Vector3 point = chair->transform()->position();
         bool put = tester->doPutTest(chair, floor, point);
@@ -138,7 +138,7 @@ TEST_F(PlacementTest, TheNudgeTriesTheFourSidesOfTheBlockerInOrder) {
         Standing("P1", base + c.blockedSpots[0]);
         Standing("P2", base + c.blockedSpots[1]);
         Standing("P3", base + c.blockedSpots[2]);
-        BaseFunitureRayCast* cube = Piece("Cube", kCube, base + c.offset);
+        BaseFunitureRayCast* cube = Piece("Cube", kPieceSize, base + c.offset);
 
         Vector3 point = cube->transform()->position();
         ASSERT_TRUE(tester->doPutTest(cube, floor, point));
@@ -184,7 +184,7 @@ TEST_F(PlacementTest, ACarriedPiecesOverlapRefusesItsCarrier) {
 
 TEST_F(PlacementTest, PendantsAreNeverTurnedOrNudged) {
     Standing("B0", {0, 0, 0});
-    PendantRaycast* frame = Piece<PendantRaycast>("Frame", kCube, {0.3f, 0, 0.1f});
+    PendantRaycast* frame = Piece<PendantRaycast>("Frame", kPieceSize, {0.3f, 0, 0.1f});
     frame->_bDoRatateCheck = true;  // even a pendant allowed to turn is left alone
     Vector3 point = frame->transform()->position();
     EXPECT_FALSE(tester->doPutTest(frame, floor, point));
@@ -195,7 +195,7 @@ TEST_F(PlacementTest, PendantsAreNeverTurnedOrNudged) {
 
 TEST_F(PlacementTest, TheCollisionWarningNamesSurfaceSizeBlockerAndPiece) {
     Standing("Bookcase", {0, 0, 0}, {1.5f, 2, 0.5f});
-    BaseFunitureRayCast* chair = Piece("Chair", kCube, {0.5f, 0, 0});
+    BaseFunitureRayCast* chair = Piece("Chair", kPieceSize, {0.5f, 0, 0});
     Bounds blocker;
     ASSERT_FALSE(tester->CheckColliderCanput(chair, floor, blocker));
     ASSERT_FALSE(tester->CheckColliderCanput(chair, nullptr, blocker));

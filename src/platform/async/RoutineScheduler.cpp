@@ -14,7 +14,7 @@ namespace th::detail {
 
 namespace {
 
-struct State {
+struct RoutineState {
     std::vector<std::shared_ptr<RoutineRecord>> records;  // start order
     std::unordered_map<const Component*, std::vector<RoutineRecord*>> byOwner;
     size_t doneCount = 0;  // records in `records` that are done and not yet compacted away
@@ -23,8 +23,8 @@ struct State {
     int runDepth = 0;  // frame phases being run (compaction waits for the outermost)
 };
 
-State& S() {
-    static State state;
+RoutineState& Routines() {
+    static RoutineState state;
     return state;
 }
 
@@ -35,7 +35,7 @@ Routine::Handle Typed(std::coroutine_handle<> h) {
 }  // namespace
 
 std::shared_ptr<RoutineRecord> RoutineScheduler::Start(Component* owner, std::coroutine_handle<> root) {
-    State& s = S();
+    RoutineState& s = Routines();
     auto record = std::make_shared<RoutineRecord>();
     record->owner = owner;
     record->ownerHandle = owner->handle();
@@ -52,8 +52,8 @@ std::shared_ptr<RoutineRecord> RoutineScheduler::Start(Component* owner, std::co
 void RoutineScheduler::Suspend(RoutineRecord* record, std::coroutine_handle<> frame, FrameWait wait) {
     record->leaf = frame;
     record->wait = std::move(wait);
-    record->wait.Begin(S().endOfFramePass);
-    if (record->wait.kind() == FrameWait::Kind::EndOfFrame) ++S().endOfFrameWaits;
+    record->wait.Begin(Routines().endOfFramePass);
+    if (record->wait.kind() == FrameWait::Kind::EndOfFrame) ++Routines().endOfFrameWaits;
 }
 
 void RoutineScheduler::Finished(RoutineRecord* record) {
@@ -61,7 +61,7 @@ void RoutineScheduler::Finished(RoutineRecord* record) {
 }
 
 void RoutineScheduler::Resume(RoutineRecord* record) {
-    State& s = S();
+    RoutineState& s = Routines();
     if (record->wait.kind() == FrameWait::Kind::EndOfFrame) --s.endOfFrameWaits;
     record->wait = FrameWait();
     record->running = true;
@@ -80,7 +80,7 @@ void RoutineScheduler::Resume(RoutineRecord* record) {
 }
 
 void RoutineScheduler::DestroyFrames(RoutineRecord* record) {
-    if (record->wait.kind() == FrameWait::Kind::EndOfFrame) --S().endOfFrameWaits;
+    if (record->wait.kind() == FrameWait::Kind::EndOfFrame) --Routines().endOfFrameWaits;
     record->wait = FrameWait();
     Routine::Handle frame = Typed(record->leaf);
     record->root = record->leaf = {};
@@ -93,7 +93,7 @@ void RoutineScheduler::DestroyFrames(RoutineRecord* record) {
 }
 
 void RoutineScheduler::Forget(RoutineRecord* record) {
-    State& s = S();
+    RoutineState& s = Routines();
     ++s.doneCount;
     auto it = s.byOwner.find(record->owner);
     if (it == s.byOwner.end()) return;
@@ -111,24 +111,24 @@ void RoutineScheduler::Stop(RoutineRecord* record) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    auto it = S().byOwner.find(owner);
-    if (it == S().byOwner.end()) return;
+    auto it = Routines().byOwner.find(owner);
+    if (it == Routines().byOwner.end()) return;
     std::vector<RoutineRecord*> list = it->second;
     for (RoutineRecord* r : list)
         Stop(r);
 }
 
 size_t RoutineScheduler::runningCount() {
-    return S().records.size() - S().doneCount;
+    return Routines().records.size() - Routines().doneCount;
 }
 
 size_t RoutineScheduler::runningCount(const Component* owner) {
-    auto it = S().byOwner.find(owner);
-    return it == S().byOwner.end() ? 0 : it->second.size();
+    auto it = Routines().byOwner.find(owner);
+    return it == Routines().byOwner.end() ? 0 : it->second.size();
 }
 
 void RoutineScheduler::RunAfterUpdate() {
-    State& s = S();
+    RoutineState& s = Routines();
     if (s.records.empty()) return;
     ++s.runDepth;
     // Routines started while these run wait their first frame anyway: only look at the ones before.
@@ -159,7 +159,7 @@ void RoutineScheduler::RunAfterUpdate() {
 }
 
 void RoutineScheduler::RunEndOfFrame() {
-    State& s = S();
+    RoutineState& s = Routines();
     ++s.endOfFramePass;
     if (s.endOfFrameWaits == 0) return;
     ++s.runDepth;
@@ -179,12 +179,12 @@ void RoutineScheduler::RunEndOfFrame() {
 }
 
 void RoutineScheduler::OnComponentDisabled(Component* component) {
-    if (S().byOwner.empty()) return;
+    if (Routines().byOwner.empty()) return;
     StopAll(component);
 }
 
 void RoutineScheduler::Compact() {
-    State& s = S();
+    RoutineState& s = Routines();
     std::erase_if(s.records,
                   [](const std::shared_ptr<RoutineRecord>& r) { return r->done() && !r->running; });
     s.doneCount = 0;
@@ -193,7 +193,7 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Reset() {
-    State& s = S();
+    RoutineState& s = Routines();
     // RAII in a destroyed frame may start or stop routines: take everything out first.
     std::vector<std::shared_ptr<RoutineRecord>> records = std::move(s.records);
     s.records.clear();

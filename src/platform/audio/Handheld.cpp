@@ -12,10 +12,10 @@ struct VibrationState {
     std::function<void()> vibrator;
 };
 
-VibrationState& S() {
+VibrationState& Vibration() {
     static VibrationState* state = [] {
         auto* s = new VibrationState();
-        Engine::AddResetHook([] { S().times.clear(); });
+        Engine::AddResetHook([] { Vibration().times.clear(); });
         return s;
     }();
     return *state;
@@ -24,25 +24,25 @@ VibrationState& S() {
 }  // namespace
 
 void Handheld::Vibrate() {
-    VibrationState& s = S();
+    VibrationState& s = Vibration();
     s.times.push_back(Time::unscaledTimeAsDouble());
     if (s.vibrator) s.vibrator();
 }
 
 int Handheld::vibrationCount() {
-    return static_cast<int>(S().times.size());
+    return static_cast<int>(Vibration().times.size());
 }
 
 std::vector<double> Handheld::vibrationTimes() {
-    return S().times;
+    return Vibration().times;
 }
 
 void Handheld::SetVibrator(std::function<void()> vibrator) {
-    S().vibrator = std::move(vibrator);
+    Vibration().vibrator = std::move(vibrator);
 }
 
 void Handheld::ClearVibrations() {
-    S().times.clear();
+    Vibration().times.clear();
 }
 
 }  // namespace th

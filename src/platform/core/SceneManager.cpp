@@ -40,71 +40,71 @@ struct SceneState {
     Signal<Scene, Scene> activeChanged;
 };
 
-SceneState& S() {
+SceneState& Scenes() {
     static SceneState state;
     return state;
 }
 
 SceneData* NewScene(const std::string& name, const std::string& path, int buildIndex) {
     auto data = std::make_unique<SceneData>();
-    data->handle = ++S().nextHandle;
+    data->handle = ++Scenes().nextHandle;
     data->name = name;
     data->path = path;
     data->buildIndex = buildIndex;
     SceneData* raw = data.get();
-    S().scenes[raw->handle] = std::move(data);
+    Scenes().scenes[raw->handle] = std::move(data);
     return raw;
 }
 
 void RemoveScene(int handle) {
-    auto& order = S().order;
+    auto& order = Scenes().order;
     order.erase(std::remove(order.begin(), order.end(), handle), order.end());
-    S().scenes.erase(handle);
+    Scenes().scenes.erase(handle);
 }
 
 void SetActive(int handle) {
-    Scene previous(S().activeScene);
+    Scene previous(Scenes().activeScene);
     if (previous.handle() == handle) return;
-    S().activeScene = handle;
-    S().activeChanged.Invoke(previous, Scene(handle));
+    Scenes().activeScene = handle;
+    Scenes().activeChanged.Invoke(previous, Scene(handle));
 }
 
 std::optional<SceneSource> Resolve(const std::string& name, int& buildIndex) {
     buildIndex = -1;
-    auto& list = S().buildList;
+    auto& list = Scenes().buildList;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].name == name || list[i].path == name) {
             buildIndex = static_cast<int>(i);
             return list[i];
         }
     }
-    for (auto& s : S().named)
+    for (auto& s : Scenes().named)
         if (s.name == name || s.path == name) return s;
-    if (S().resolver) return S().resolver(name);
+    if (Scenes().resolver) return Scenes().resolver(name);
     return std::nullopt;
 }
 
 void UnloadNow(int handle) {
-    auto it = S().scenes.find(handle);
-    if (it == S().scenes.end()) return;
+    auto it = Scenes().scenes.find(handle);
+    if (it == Scenes().scenes.end()) return;
     SceneData* scene = it->second.get();
     Engine::DestroyAllIn(scene);
     scene->loaded = false;
     Scene handleValue(handle);
-    bool wasActive = S().activeScene == handle;
+    bool wasActive = Scenes().activeScene == handle;
     RemoveScene(handle);
     if (wasActive) {
-        S().activeScene = 0;
-        if (!S().order.empty()) SetActive(S().order.front());
+        Scenes().activeScene = 0;
+        if (!Scenes().order.empty()) SetActive(Scenes().order.front());
     }
-    S().unloaded.Invoke(handleValue);
+    Scenes().unloaded.Invoke(handleValue);
 }
 
 // Builds and activates the scene of a finished load. Returns false when the builder failed.
 bool ActivateLoad(PendingOp& p) {
     SceneData* scene = NewScene(p.source.name, p.source.path, p.buildIndex);
-    SceneData* previousBuilding = S().building;
-    S().building = scene;
+    SceneData* previousBuilding = Scenes().building;
+    Scenes().building = scene;
     bool ok = false;
     try {
         ok = !p.source.build || p.source.build(Scene(scene->handle));
@@ -112,20 +112,20 @@ bool ActivateLoad(PendingOp& p) {
         Debug::LogError("Scene '" + p.source.name + "' failed to build: " + e.what());
         ok = false;
     }
-    S().building = previousBuilding;
+    Scenes().building = previousBuilding;
     if (!ok) {
         // Leave nothing half-built behind: the objects never woke, so they go without messages.
         Engine::DestroyAllIn(scene);
-        S().scenes.erase(scene->handle);
+        Scenes().scenes.erase(scene->handle);
         p.op->Fail("scene '" + p.source.name + "' could not be built");
         return false;
     }
     if (p.mode == LoadSceneMode::Single) {
-        std::vector<int> old = S().order;
+        std::vector<int> old = Scenes().order;
         for (int h : old)
             UnloadNow(h);
     }
-    S().order.push_back(scene->handle);
+    Scenes().order.push_back(scene->handle);
     scene->loaded = true;
     scene->activated = true;
     std::vector<std::shared_ptr<ObjectHandle>> roots;
@@ -135,7 +135,7 @@ bool ActivateLoad(PendingOp& p) {
         auto* go = static_cast<GameObject*>(h->object);
         if (go && go->activeSelf() && !go->transform()->parent()) Engine::OnBecameActive(go);
     }
-    if (p.mode == LoadSceneMode::Single || S().activeScene == 0) SetActive(scene->handle);
+    if (p.mode == LoadSceneMode::Single || Scenes().activeScene == 0) SetActive(scene->handle);
     p.op->SetScene(Scene(scene->handle));
     return true;
 }
@@ -156,8 +156,8 @@ std::shared_ptr<AsyncOperation> QueueLoad(std::optional<SceneSource> source, int
     p.source = std::move(*source);
     p.buildIndex = buildIndex;
     p.mode = mode;
-    p.framesLoaded = immediate ? S().asyncLoadFrames : 0;
-    S().ops.push_back(std::move(p));
+    p.framesLoaded = immediate ? Scenes().asyncLoadFrames : 0;
+    Scenes().ops.push_back(std::move(p));
     return op;
 }
 
@@ -185,20 +185,20 @@ void AsyncOperation::Finish() {
 }
 
 void SceneManager::SetBuildList(std::vector<SceneSource> scenes) {
-    S().buildList = std::move(scenes);
+    Scenes().buildList = std::move(scenes);
 }
 void SceneManager::RegisterScene(SceneSource scene) {
-    auto& named = S().named;
+    auto& named = Scenes().named;
     named.erase(std::remove_if(named.begin(), named.end(),
                                [&](const SceneSource& s) { return s.name == scene.name; }),
                 named.end());
     named.push_back(std::move(scene));
 }
 void SceneManager::SetSceneResolver(std::function<std::optional<SceneSource>(const std::string&)> resolver) {
-    S().resolver = std::move(resolver);
+    Scenes().resolver = std::move(resolver);
 }
 int SceneManager::sceneCountInBuildSettings() {
-    return static_cast<int>(S().buildList.size());
+    return static_cast<int>(Scenes().buildList.size());
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
@@ -210,7 +210,7 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     std::optional<SceneSource> src;
     if (buildIndex >= 0 && buildIndex < sceneCountInBuildSettings())
-        src = S().buildList[static_cast<size_t>(buildIndex)];
+        src = Scenes().buildList[static_cast<size_t>(buildIndex)];
     QueueLoad(src, buildIndex, mode, "#" + std::to_string(buildIndex), true);
 }
 
@@ -223,13 +223,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     std::optional<SceneSource> src;
     if (buildIndex >= 0 && buildIndex < sceneCountInBuildSettings())
-        src = S().buildList[static_cast<size_t>(buildIndex)];
+        src = Scenes().buildList[static_cast<size_t>(buildIndex)];
     return QueueLoad(src, buildIndex, mode, "#" + std::to_string(buildIndex), false);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!scene.IsValid() || scene.handle() == S().keptScene) {
+    if (!scene.IsValid() || scene.handle() == Scenes().keptScene) {
         Debug::LogError("Unloading an invalid scene");
         op->Fail("invalid scene");
         op->Finish();
@@ -239,7 +239,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene scene) {
     p.kind = PendingOp::Kind::Unload;
     p.op = op;
     p.unloadHandle = scene.handle();
-    S().ops.push_back(std::move(p));
+    Scenes().ops.push_back(std::move(p));
     return op;
 }
 
@@ -251,13 +251,13 @@ Scene SceneManager::CreateScene(const std::string& name) {
     SceneData* scene = NewScene(name, "", -1);
     scene->loaded = true;
     scene->activated = true;
-    S().order.push_back(scene->handle);
-    if (S().activeScene == 0) SetActive(scene->handle);
+    Scenes().order.push_back(scene->handle);
+    if (Scenes().activeScene == 0) SetActive(scene->handle);
     return Scene(scene->handle);
 }
 
 Scene SceneManager::GetActiveScene() {
-    return Scene(S().activeScene);
+    return Scene(Scenes().activeScene);
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
@@ -268,23 +268,23 @@ bool SceneManager::SetActiveScene(Scene scene) {
 }
 
 int SceneManager::sceneCount() {
-    return static_cast<int>(S().order.size());
+    return static_cast<int>(Scenes().order.size());
 }
 
 Scene SceneManager::GetSceneAt(int index) {
     if (index < 0 || index >= sceneCount()) return Scene();
-    return Scene(S().order[static_cast<size_t>(index)]);
+    return Scene(Scenes().order[static_cast<size_t>(index)]);
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
-    for (int h : S().order)
-        if (S().scenes[h]->name == name) return Scene(h);
+    for (int h : Scenes().order)
+        if (Scenes().scenes[h]->name == name) return Scene(h);
     return Scene();
 }
 
 Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
-    for (int h : S().order)
-        if (S().scenes[h]->buildIndex == buildIndex) return Scene(h);
+    for (int h : Scenes().order)
+        if (Scenes().scenes[h]->buildIndex == buildIndex) return Scene(h);
     return Scene();
 }
 
@@ -295,14 +295,14 @@ void SceneManager::DontDestroyOnLoad(GameObject* go) {
         Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects");
         return;
     }
-    if (S().keptScene == 0) {
+    if (Scenes().keptScene == 0) {
         SceneData* kept = NewScene("DontDestroyOnLoad", "", -1);
         kept->loaded = true;
         kept->activated = true;
         kept->keepAlive = true;
-        S().keptScene = kept->handle;
+        Scenes().keptScene = kept->handle;
     }
-    SceneData* kept = data(S().keptScene);
+    SceneData* kept = data(Scenes().keptScene);
     if (go->sceneData_ == kept) return;
     if (go->sceneData_) go->sceneData_->RemoveRoot(go);
     Transform::SetSceneOfSubtree(go->transform(), kept);
@@ -310,33 +310,33 @@ void SceneManager::DontDestroyOnLoad(GameObject* go) {
 }
 
 Signal<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
-    return S().loaded;
+    return Scenes().loaded;
 }
 Signal<Scene>& SceneManager::sceneUnloaded() {
-    return S().unloaded;
+    return Scenes().unloaded;
 }
 Signal<Scene, Scene>& SceneManager::activeSceneChanged() {
-    return S().activeChanged;
+    return Scenes().activeChanged;
 }
 
 void SceneManager::SetAsyncLoadFrames(int frames) {
-    S().asyncLoadFrames = std::max(1, frames);
+    Scenes().asyncLoadFrames = std::max(1, frames);
 }
 
 SceneData* SceneManager::data(int handle) {
-    auto it = S().scenes.find(handle);
-    return it == S().scenes.end() ? nullptr : it->second.get();
+    auto it = Scenes().scenes.find(handle);
+    return it == Scenes().scenes.end() ? nullptr : it->second.get();
 }
 
 SceneData* SceneManager::sceneForNewObjects() {
-    if (S().building) return S().building;
-    if (SceneData* active = data(S().activeScene)) return active;
+    if (Scenes().building) return Scenes().building;
+    if (SceneData* active = data(Scenes().activeScene)) return active;
     return data(CreateScene("Untitled").handle());
 }
 
 GameObject* SceneManager::FindActiveObject(std::string_view nameOrPath) {
-    std::vector<int> handles = S().order;
-    if (S().keptScene) handles.push_back(S().keptScene);
+    std::vector<int> handles = Scenes().order;
+    if (Scenes().keptScene) handles.push_back(Scenes().keptScene);
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
     std::function<GameObject*(GameObject*)> search = [&](GameObject* go) -> GameObject* {
@@ -365,12 +365,12 @@ GameObject* SceneManager::FindActiveObject(std::string_view nameOrPath) {
 // Runs once per frame, before Start. Operations complete in the order they were asked for: a load
 // held at 0.9 keeps every later operation waiting, as the game's loading screen relies on.
 void SceneManager::AdvanceOperations() {
-    auto& ops = S().ops;
+    auto& ops = Scenes().ops;
     for (PendingOp& p : ops) {
-        if (p.kind == PendingOp::Kind::Load && p.framesLoaded < S().asyncLoadFrames) {
+        if (p.kind == PendingOp::Kind::Load && p.framesLoaded < Scenes().asyncLoadFrames) {
             ++p.framesLoaded;
             p.op->SetProgress(0.9f * static_cast<float>(p.framesLoaded) /
-                              static_cast<float>(S().asyncLoadFrames));
+                              static_cast<float>(Scenes().asyncLoadFrames));
         }
     }
     // Operations asked for by callbacks below wait for the next frame.
@@ -378,7 +378,7 @@ void SceneManager::AdvanceOperations() {
     while (budget-- > 0 && !ops.empty()) {
         PendingOp& front = ops.front();
         bool ready = front.kind == PendingOp::Kind::Unload ||
-                     (front.framesLoaded >= S().asyncLoadFrames && front.op->allowSceneActivation());
+                     (front.framesLoaded >= Scenes().asyncLoadFrames && front.op->allowSceneActivation());
         if (!ready) break;
         PendingOp done = std::move(front);
         ops.pop_front();
@@ -390,7 +390,7 @@ void SceneManager::AdvanceOperations() {
             }
             done.op->Finish();
         } else if (ActivateLoad(done)) {
-            S().loaded.Invoke(done.op->scene(), done.mode);
+            Scenes().loaded.Invoke(done.op->scene(), done.mode);
             done.op->Finish();
         } else {
             done.op->Finish();
@@ -399,7 +399,7 @@ void SceneManager::AdvanceOperations() {
 }
 
 void SceneManager::ResetForEngine() {
-    SceneState& s = S();
+    SceneState& s = Scenes();
     s.scenes.clear();
     s.order.clear();
     s.keptScene = 0;
@@ -417,11 +417,11 @@ void SceneManager::ResetForEngine() {
 }
 
 void SceneManager::UnloadEverything() {
-    std::vector<int> handles = S().order;
-    if (S().keptScene) handles.push_back(S().keptScene);
+    std::vector<int> handles = Scenes().order;
+    if (Scenes().keptScene) handles.push_back(Scenes().keptScene);
     for (int h : handles)
         UnloadNow(h);
-    S().keptScene = 0;
+    Scenes().keptScene = 0;
 }
 
 bool Scene::IsValid() const {

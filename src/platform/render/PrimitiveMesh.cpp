@@ -244,7 +244,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::Build(const PrimitiveParams& p) {
 
 namespace {
 std::mutex g_cacheMutex;
-std::map<std::string, std::shared_ptr<Mesh>>& Cache() {
+std::map<std::string, std::shared_ptr<Mesh>>& MeshCache() {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     return cache;
 }
@@ -253,7 +253,7 @@ std::map<std::string, std::shared_ptr<Mesh>>& Cache() {
 std::shared_ptr<Mesh> PrimitiveMesh::Cached(const PrimitiveParams& params) {
     std::string key = params.Key();
     std::lock_guard lock(g_cacheMutex);
-    auto& cache = Cache();
+    auto& cache = MeshCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto mesh = Build(params);
     cache.emplace(std::move(key), mesh);
@@ -262,7 +262,7 @@ std::shared_ptr<Mesh> PrimitiveMesh::Cached(const PrimitiveParams& params) {
 
 void PrimitiveMesh::ClearCache() {
     std::lock_guard lock(g_cacheMutex);
-    Cache().clear();
+    MeshCache().clear();
 }
 
 }  // namespace th

@@ -299,7 +299,7 @@ std::shared_ptr<Sprite> Rasterize(const Recipe& recipe, int size) {
 }
 
 std::mutex g_mutex;
-std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>>& Cache() {
+std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>>& SpriteCache() {
     static std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>> cache;
     return cache;
 }
@@ -317,7 +317,7 @@ std::shared_ptr<Sprite> ProceduralSprites::Get(std::string_view key, int pixelSi
     int size = std::clamp(pixelSize, 4, 2048);
     std::lock_guard lock(g_mutex);
     auto cacheKey = std::make_pair(std::string(key), size);
-    if (auto it = Cache().find(cacheKey); it != Cache().end()) return it->second;
+    if (auto it = SpriteCache().find(cacheKey); it != SpriteCache().end()) return it->second;
     const auto& all = keys();
     if (std::find(all.begin(), all.end(), key) == all.end()) {
         Debug::LogError("ProceduralSprites: unknown sprite key '" + std::string(key) + "'");
@@ -325,13 +325,13 @@ std::shared_ptr<Sprite> ProceduralSprites::Get(std::string_view key, int pixelSi
     }
     auto sprite = Rasterize(Make(key), size);
     sprite->SetName(std::string(key));
-    Cache().emplace(std::move(cacheKey), sprite);
+    SpriteCache().emplace(std::move(cacheKey), sprite);
     return sprite;
 }
 
 void ProceduralSprites::ClearCache() {
     std::lock_guard lock(g_mutex);
-    Cache().clear();
+    SpriteCache().clear();
 }
 
 }  // namespace th

@@ -30,9 +30,9 @@
 // letter; a class with TH_FIELDS / TH_DERIVED_FIELDS is registered with no list. Members of a
 // registered base type come first: Behaviour's `enabled` for every behaviour, others with .Base<B>().
 // Files name the type by the class name: {"BoxCollider": {"size": {"x": 1, "y": 1, "z": 1}}}.
-#define TH_COMPONENT(Type, ...)                                                           \
-    __VA_OPT__(TH_REFLECT(Type, __VA_ARGS__);)                                            \
-    [[maybe_unused]] static const auto TH_SCENE_CAT_(thComponentDeclaration_, __LINE__) = \
+#define TH_COMPONENT(Type, ...)                                                              \
+    __VA_OPT__(TH_REFLECT(Type, __VA_ARGS__);)                                               \
+    [[maybe_unused]] static const auto TH_SCENE_CAT_(thComponentDeclaration_, __COUNTER__) = \
         ::th::ComponentRegistry::Declare<Type>(#Type)
 
 #define TH_SCENE_CAT_(a, b) TH_SCENE_CAT2_(a, b)

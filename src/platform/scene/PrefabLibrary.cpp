@@ -20,7 +20,7 @@ struct LibraryState {
     std::map<std::string, std::shared_ptr<const PrefabDocument>, std::less<>> documents;
 };
 
-LibraryState& S() {
+LibraryState& Prefabs() {
     static LibraryState state;
     return state;
 }
@@ -57,8 +57,8 @@ GameObject* PrefabLibrary::Instantiate(std::string_view key, Transform* parent,
 
 std::shared_ptr<const PrefabDocument> PrefabLibrary::Load(std::string_view key, SceneError& error) {
     {
-        std::lock_guard lock(S().mutex);
-        if (auto it = S().documents.find(key); it != S().documents.end()) return it->second;
+        std::lock_guard lock(Prefabs().mutex);
+        if (auto it = Prefabs().documents.find(key); it != Prefabs().documents.end()) return it->second;
     }
     std::string message;
     auto text = SceneAssets::resolver().LoadText(AssetType::Prefab, key, message);
@@ -76,13 +76,13 @@ std::shared_ptr<const PrefabDocument> PrefabLibrary::Load(std::string_view key, 
     }
     auto document =
         std::make_shared<PrefabDocument>(PrefabDocument{std::move(*parsed), std::move(text->file)});
-    std::lock_guard lock(S().mutex);
-    return S().documents.emplace(std::string(key), std::move(document)).first->second;
+    std::lock_guard lock(Prefabs().mutex);
+    return Prefabs().documents.emplace(std::string(key), std::move(document)).first->second;
 }
 
 void PrefabLibrary::ClearCache() {
-    std::lock_guard lock(S().mutex);
-    S().documents.clear();
+    std::lock_guard lock(Prefabs().mutex);
+    Prefabs().documents.clear();
 }
 
 }  // namespace th

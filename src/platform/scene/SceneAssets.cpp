@@ -22,7 +22,7 @@ struct AssetsState {
     std::unordered_map<const void*, RememberedKey> keys;
 };
 
-AssetsState& S() {
+AssetsState& SceneAssetState() {
     static AssetsState state;
     return state;
 }
@@ -30,9 +30,9 @@ AssetsState& S() {
 }  // namespace
 
 std::shared_ptr<AssetResolver> SceneAssets::sharedResolver() {
-    std::lock_guard lock(S().mutex);
-    if (!S().resolver) S().resolver = std::make_shared<FileAssetResolver>();
-    return S().resolver;
+    std::lock_guard lock(SceneAssetState().mutex);
+    if (!SceneAssetState().resolver) SceneAssetState().resolver = std::make_shared<FileAssetResolver>();
+    return SceneAssetState().resolver;
 }
 
 AssetResolver& SceneAssets::resolver() {
@@ -41,16 +41,16 @@ AssetResolver& SceneAssets::resolver() {
 
 void SceneAssets::SetResolver(std::shared_ptr<AssetResolver> resolver) {
     {
-        std::lock_guard lock(S().mutex);
-        S().resolver = std::move(resolver);
+        std::lock_guard lock(SceneAssetState().mutex);
+        SceneAssetState().resolver = std::move(resolver);
     }
     PrefabLibrary::ClearCache();
 }
 
 void SceneAssets::RememberKey(const std::shared_ptr<const void>& asset, const std::string& key) {
     if (!asset) return;
-    std::lock_guard lock(S().mutex);
-    auto& keys = S().keys;
+    std::lock_guard lock(SceneAssetState().mutex);
+    auto& keys = SceneAssetState().keys;
     // Drop the entries of assets that are gone now and then, so the table stays as small as the cache.
     if (keys.size() > 256 && keys.size() % 256 == 0) {
         std::erase_if(keys, [](const auto& entry) { return entry.second.asset.expired(); });
@@ -60,9 +60,9 @@ void SceneAssets::RememberKey(const std::shared_ptr<const void>& asset, const st
 
 std::string SceneAssets::KeyOf(const void* asset) {
     if (!asset) return {};
-    std::lock_guard lock(S().mutex);
-    auto it = S().keys.find(asset);
-    if (it == S().keys.end() || it->second.asset.expired()) return {};
+    std::lock_guard lock(SceneAssetState().mutex);
+    auto it = SceneAssetState().keys.find(asset);
+    if (it == SceneAssetState().keys.end() || it->second.asset.expired()) return {};
     return it->second.key;
 }
 

@@ -23,7 +23,7 @@ struct StorageState {
     std::optional<std::string> foundAssetsRoot;  // cached walk-up result
 };
 
-StorageState& State() {
+StorageState& Locations() {
     static StorageState state;
     return state;
 }
@@ -61,7 +61,7 @@ std::optional<std::string> FindAssetsNearExecutable() {
 }  // namespace
 
 std::string Storage::persistentDataPath() {
-    StorageState& s = State();
+    StorageState& s = Locations();
     std::lock_guard lock(s.mutex);
     if (!s.resolvedDataPath) {
         std::string dir = s.explicitDataPath.empty() ? DefaultDataPath() : s.explicitDataPath;
@@ -72,7 +72,7 @@ std::string Storage::persistentDataPath() {
 }
 
 bool Storage::SetPersistentDataPath(const std::string& dir) {
-    StorageState& s = State();
+    StorageState& s = Locations();
     std::lock_guard lock(s.mutex);
     std::string path = dir;
     while (path.size() > 1 && path.back() == '/')
@@ -86,7 +86,7 @@ bool Storage::SetPersistentDataPath(const std::string& dir) {
 }
 
 std::uint64_t Storage::persistentDataPathVersion() {
-    StorageState& s = State();
+    StorageState& s = Locations();
     std::lock_guard lock(s.mutex);
     return s.dataPathVersion;
 }
@@ -94,7 +94,7 @@ std::uint64_t Storage::persistentDataPathVersion() {
 std::string Storage::assetsRoot() {
     std::string env = EnvOrEmpty("TH_ASSETS_DIR");
     if (!env.empty()) return env;
-    StorageState& s = State();
+    StorageState& s = Locations();
     std::lock_guard lock(s.mutex);
     if (!s.explicitAssetsRoot.empty()) return s.explicitAssetsRoot;
     if (!s.foundAssetsRoot) {
@@ -111,7 +111,7 @@ std::string Storage::assetsRoot() {
 }
 
 void Storage::SetAssetsRoot(const std::string& dir) {
-    StorageState& s = State();
+    StorageState& s = Locations();
     std::lock_guard lock(s.mutex);
     s.explicitAssetsRoot = dir;
 }

@@ -30,7 +30,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-std::string Frame() {
+std::string FrameTag() {
     return std::to_string(Time::frameCount());
 }
 
@@ -48,14 +48,14 @@ protected:
 };
 
 Task<int> AddNextFrame(int a, int b) {
-    Note("add begins " + Frame());
+    Note("add begins " + FrameTag());
     co_await Tasks::NextFrame();
     co_return a + b;
 }
 
 Task<int> Chain() {
     int x = co_await AddNextFrame(1, 2);
-    Note("first sum " + std::to_string(x) + " at " + Frame());
+    Note("first sum " + std::to_string(x) + " at " + FrameTag());
     int y = co_await AddNextFrame(x, 10);
     co_return y;
 }
@@ -81,11 +81,11 @@ TEST_F(TaskTest, WaitsResumeInTheAfterUpdatePhaseAfterRoutines) {
     probe->noteFrames = true;
     auto task = []() -> Task<void> {
         co_await Tasks::NextFrame();
-        Note("task " + Frame());
+        Note("task " + FrameTag());
     };
     auto routine = []() -> Routine {
         co_await NextFrame();
-        Note("routine " + Frame());
+        Note("routine " + FrameTag());
     };
     task().Forget();
     StartRoutine(probe, routine());
@@ -298,10 +298,10 @@ Task<void> RecoversFromCancel(CancellationToken token) {
     try {
         co_await Tasks::Delay(1000, token);
     } catch (const OperationCanceled&) {
-        Note("cancel handled " + Frame());
+        Note("cancel handled " + FrameTag());
     }
     co_await Tasks::NextFrame();
-    Note("goes on " + Frame());
+    Note("goes on " + FrameTag());
 }
 
 TEST_F(TaskTest, ATaskCanCatchCancellationAndGoOn) {
@@ -372,7 +372,8 @@ TEST_F(TaskTest, AwaitingASceneLoadResumesWhenTheSceneIsActivated) {
     op->SetAllowSceneActivation(false);
     auto flow = [](std::shared_ptr<AsyncOperation> load) -> Task<std::string> {
         Scene s = co_await load;
-        Note("loaded " + s.name() + " " + Frame() + (GameObject::Find("HomeManager") ? " with manager" : ""));
+        Note("loaded " + s.name() + " " + FrameTag() +
+             (GameObject::Find("HomeManager") ? " with manager" : ""));
         Scene missing = co_await SceneManager::LoadSceneAsync("Nowhere");
         co_return missing.IsValid() ? "valid" : "invalid";
     };

@@ -15,13 +15,13 @@ using namespace th;
 
 namespace {
 
-const Color kBackdrop{0.1f, 0.1f, 0.15f, 1.0f};
+const Color kDarkBackdrop{0.1f, 0.1f, 0.15f, 1.0f};
 
 // A head-on orthographic camera at z = -10 looking along +z, 10 units tall, on a dark backdrop, and
 // world-space bursts of still particles.
 class ParticleRenderTest : public test::GlFixture {
 protected:
-    Camera* MakeCamera() { return MakeHeadOnCamera(kBackdrop); }
+    Camera* MakeCamera() { return MakeHeadOnCamera(kDarkBackdrop); }
     // `count` particles of `size` all at the emitter, which sits at `position` (local to `parent`).
     ParticleSystem* MakeBurst(const char* name, Vector3 position, Color color, float size, int count = 10,
                               Transform* parent = nullptr) {
@@ -67,27 +67,27 @@ TEST_F(ParticleRenderTest, BurstShowsAtItsPlaceBehindNearerGeometryAndFollowsCul
     // The soft dot fades out towards its rim and leaves the backdrop outside it.
     Color rim = At(image, *cam, {2.42f, 3, 0});
     EXPECT_LT(rim.g, 0.9f);
-    EXPECT_GT(rim.g, kBackdrop.g + 0.02f);
+    EXPECT_GT(rim.g, kDarkBackdrop.g + 0.02f);
     EXPECT_NEAR(rim.a, 1.0f, 0.01f) << "soft edges keep the frame's alpha";
-    test::ExpectColorNear(At(image, *cam, {2.6f, 3, 0}), kBackdrop, 0.01f);
-    test::ExpectColorNear(At(image, *cam, {0, 0, 0}), kBackdrop, 0.01f);
+    test::ExpectColorNear(At(image, *cam, {2.6f, 3, 0}), kDarkBackdrop, 0.01f);
+    test::ExpectColorNear(At(image, *cam, {0, 0, 0}), kDarkBackdrop, 0.01f);
     // The star sprite: gold in the middle, backdrop between its points.
     Color star = At(image, *cam, {-2, -2, 0});
     EXPECT_GT(star.r, 0.8f);
     EXPECT_GT(star.g, 0.5f);
     EXPECT_LT(star.b, 0.5f);
-    test::ExpectColorNear(At(image, *cam, {-2.9f, -2.9f, 0}), kBackdrop, 0.01f);
+    test::ExpectColorNear(At(image, *cam, {-2.9f, -2.9f, 0}), kDarkBackdrop, 0.01f);
     test::ExpectColorNear(At(image, *cam, {0, 3, 0}), Color::red(), 0.01f);
     EXPECT_EQ(hidden->particleCount(), 10);
 
     // A layer the camera skips hides the particles; once cleared there is nothing to draw.
     bright->gameObject()->SetLayer(LayerMask::NameToLayer("UI"));
     cam->cullingMask = ~LayerMask::GetMask({"UI"});
-    test::ExpectColorNear(At(Frame(), *cam, {2, 3, 0}), kBackdrop, 0.01f);
+    test::ExpectColorNear(At(Frame(), *cam, {2, 3, 0}), kDarkBackdrop, 0.01f);
     cam->cullingMask = 0xFFFFFFFFu;
     test::ExpectColorNear(At(Frame(), *cam, {2, 3, 0}), Color::yellow(), 0.02f);
     bright->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
-    test::ExpectColorNear(At(Frame(), *cam, {2, 3, 0}), kBackdrop, 0.01f);
+    test::ExpectColorNear(At(Frame(), *cam, {2, 3, 0}), kDarkBackdrop, 0.01f);
 }
 
 TEST_F(ParticleRenderTest, ParticlesUnderCanvasesDrawOverTheirCanvas) {

@@ -11,7 +11,7 @@ using namespace th;
 
 namespace {
 
-Texture2D Gradient(int w, int h) {
+Texture2D GradientImage(int w, int h) {
     Texture2D t(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -27,7 +27,7 @@ class ImageTest : public test::EngineFixture {};
 }  // namespace
 
 TEST_F(ImageTest, PngRoundTripIsExactAndKeepsRowsBottomUp) {
-    Texture2D src = Gradient(37, 21);
+    Texture2D src = GradientImage(37, 21);
     std::vector<uint8_t> png = ImageConversion::EncodeToPNG(src);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
@@ -39,7 +39,7 @@ TEST_F(ImageTest, PngRoundTripIsExactAndKeepsRowsBottomUp) {
 }
 
 TEST_F(ImageTest, JpegRoundTripIsCloseAndOpaque) {
-    Texture2D src = Gradient(64, 48);
+    Texture2D src = GradientImage(64, 48);
     std::vector<uint8_t> jpg = ImageConversion::EncodeToJPG(src, 95);
     ASSERT_GT(jpg.size(), 2u);
     EXPECT_EQ(jpg[0], 0xFF);
