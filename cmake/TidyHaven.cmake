@@ -2,12 +2,37 @@
 
 set(TH_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wimplicit-fallthrough)
+# GCC 12 reports writes past the end and overlapping copies deep inside inlined std::string and
+# std::vector code once it optimises (-O2 and above, most at -O3); the reports are wrong (GCC bugs
+# 105329, 105651, 106199), so these two checks stay off with that compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND TH_WARNINGS -Wno-restrict -Wno-stringop-overflow)
+endif()
+# Jumbo builds: every target made after this point compiles its sources in batches of
+# TH_UNITY_BATCH_SIZE, each batch one translation unit, so shared headers are parsed once a batch.
+# Names at file scope (anonymous namespaces included) share the batch: give file-local helpers names
+# of their own (`Routines()`, not `S()`), or the build fails with a redefinition.
+if(TH_UNITY_BUILD)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TH_UNITY_BATCH_SIZE})
+    # GCC takes every source of a batch for a header and warns about fixtures in anonymous namespaces.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND TH_WARNINGS -Wno-subobject-linkage)
+    endif()
+endif()
+# Warnings are errors where the test command and CI ask for it (TH_WERROR=ON), whatever the build type.
 if(TH_WERROR)
     list(APPEND TH_WARNINGS -Werror)
 endif()
 
 if(TH_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # Clang 14 cannot emit its function-pointer type check for split coroutine frames ("Cannot
+    # represent a difference across sections"); GCC has no such check, so both builds check the same.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_compile_options(-fno-sanitize=function)
+    endif()
     add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -1,37 +1,88 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test: the normal build, then the same suite
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the content checks and a short
-# benchmark smoke run.
+# Sets up the machine, builds everything and runs every test:
+#  - the Release build (what players run) with warnings as errors, in a folder outside the source
+#    tree, and its whole suite (content checks, the real-window test under Xvfb, the game run from
+#    an unrelated folder);
+#  - a headless smoke run of the game from an unrelated folder;
+#  - one clang build with AddressSanitizer + UndefinedBehaviorSanitizer that holds both the same
+#    suite and the libFuzzer targets: the suite, then a short fuzz run;
+#  - a short benchmark smoke run.
+# Prints how long each phase took at the end (also when a phase fails).
+# Knobs: TH_JOBS, TH_FUZZ_SECONDS, TH_TEST_BUILD_ROOT (where the two build folders go).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+jobs=${TH_JOBS:-$(nproc)}
+export TH_JOBS=$jobs
 
+# Kept between runs of the same checkout, so a second run only rebuilds what changed.
+builds=${TH_TEST_BUILD_ROOT:-${TMPDIR:-/tmp}/tidyhaven-tests-$(id -u)-$(echo "$root" | cksum | cut -d' ' -f1)}
+release="$builds/release"
+sanitize="$builds/sanitize"
+
+phase_names=()
+phase_seconds=()
+phase_name=""
+phase_start=0
+run_start=$(date +%s)
+end_phase() {
+    if [[ -n "$phase_name" ]]; then
+        phase_names+=("$phase_name")
+        phase_seconds+=($(($(date +%s) - phase_start)))
+    fi
+    phase_name=""
+}
+phase() {
+    end_phase
+    phase_name=$1
+    phase_start=$(date +%s)
+    echo "== $1"
+}
+report() {
+    local status=${1:-$?}
+    end_phase
+    echo "== phase times"
+    for i in "${!phase_names[@]}"; do
+        printf '   %-34s %4d:%02d\n' "${phase_names[$i]}" $((phase_seconds[i] / 60)) $((phase_seconds[i] % 60))
+    done
+    local total=$(($(date +%s) - run_start))
+    printf '   %-34s %4d:%02d\n' "total" $((total / 60)) $((total % 60))
+    [[ $status -eq 0 ]] || echo "test command FAILED (build folders kept in $builds)"
+}
+trap report EXIT
+
+phase "setup"
 "$root/scripts/setup.sh"
+echo "build folders: $builds"
 
-echo "== build (RelWithDebInfo)"
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== tests"
-ctest --test-dir build --output-on-failure -j "${TH_JOBS:-$(nproc)}"
+phase "build (Release, warnings as errors)"
+"$root/scripts/build.sh" "$release" -DCMAKE_BUILD_TYPE=Release -DTH_WERROR=ON
 
-echo "== build (ASan + UBSan)"
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DTH_SANITIZE=ON -DTH_BUILD_BENCH=OFF
-echo "== tests (ASan + UBSan)"
+phase "tests (Release)"
+ctest --test-dir "$release" --output-on-failure -j "$jobs"
+
+phase "game smoke run"
+tmp=$(mktemp -d)
+trap 'status=$?; rm -rf "$tmp"; report $status' EXIT
+(cd "$tmp" && "$release/apps/game/tidyhaven" --headless --frames 120 --data-dir "$tmp/data")
+
+phase "build (clang, ASan + UBSan, fuzz targets)"
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DTH_SANITIZE=ON \
+    -DTH_BUILD_BENCH=OFF
+
+phase "tests (ASan + UBSan)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    ctest --test-dir build-asan --output-on-failure -j "${TH_JOBS:-$(nproc)}"
+    ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
 
-echo "== game smoke run"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-build/apps/game/tidyhaven --headless --frames 120 --data-dir "$tmp/data"
+phase "fuzz (short)"
+"$root/scripts/run-fuzz.sh" "${TH_FUZZ_SECONDS:-10}" "$sanitize"
 
-echo "== fuzz (short)"
-"$root/scripts/run-fuzz.sh" "${TH_FUZZ_SECONDS:-10}"
-
-echo "== benchmarks (smoke)"
-for b in build/bench/*/bench_*; do
+phase "benchmarks (smoke)"
+for b in "$release"/bench/*/bench_*; do
     [[ -x "$b" ]] || continue
     "$b" --benchmark_min_time=0.01 >/dev/null
     echo "ok $(basename "$b")"
 done
+end_phase
 echo "all tests passed"

@@ -6,6 +6,9 @@ PACKAGES=(
     cmake
     ninja-build
     g++
+    ccache  # build.sh compiles through it when present
+    clang  # the sanitizer build and the fuzz targets
+    libclang-rt-dev  # clang's sanitizer and libFuzzer runtimes
     pkg-config
     nlohmann-json3-dev
     libgtest-dev
@@ -25,6 +28,8 @@ PACKAGES=(
     libcurl4-openssl-dev
     libssl-dev
     libenet-dev  # reliable ordered UDP channels of the developer link
+    xvfb  # the test command's real-window test runs on a virtual X server
+    xauth  # xvfb-run needs it
 )
 
 missing=()
