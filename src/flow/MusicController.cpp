@@ -13,7 +13,7 @@ TH_COMPONENT(MusicController, ClickButon, Win, Wrong, BGM, Choose, PutDown, AddS
 
 namespace {
 
-const DataManager* PlayerData() {
+const DataManager* SavedPlayerData() {
     GameManager* manager = GameManager::Instance.get();
     return manager ? manager->DataManager.get() : nullptr;
 }
@@ -21,7 +21,7 @@ const DataManager* PlayerData() {
 }  // namespace
 
 void MusicController::Init() {
-    const DataManager* data = PlayerData();
+    const DataManager* data = SavedPlayerData();
     if (data && data->BGM()) PlayBGM();
 }
 
@@ -36,7 +36,7 @@ void MusicController::StopBGM() {
 }
 
 void MusicController::PlayEffect(AudioSource* source) const {
-    const DataManager* data = PlayerData();
+    const DataManager* data = SavedPlayerData();
     if (!source || !data || !data->Sound()) return;
     source->Play();
 }
@@ -76,7 +76,7 @@ void MusicController::PlayGetFormBoxEffectVoice() {
 }
 
 void MusicController::PlayVirture() {
-    const DataManager* data = PlayerData();
+    const DataManager* data = SavedPlayerData();
     if (data && data->VIBRATES()) Handheld::Vibrate();
 }
 
