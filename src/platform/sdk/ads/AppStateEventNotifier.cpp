@@ -15,15 +15,15 @@ struct NotifierState {
     AppState state = AppState::Foreground;
 };
 
-NotifierState& S() {
+NotifierState& AppNotifier() {
     static NotifierState s;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
         // Subscribers belong to the objects of the engine run that added them.
         Engine::AddResetHook([] {
-            S().changed.Clear();
-            S().state = AppState::Foreground;
+            AppNotifier().changed.Clear();
+            AppNotifier().state = AppState::Foreground;
         });
     }
     return s;
@@ -40,29 +40,29 @@ int AppStateEventNotifier::Subscribe(std::function<void(AppState)> handler) {
         Engine::AddFrameHook(
             Engine::Phase::EarlyUpdate,
             [] {
-                if (S().changed.size() > 0) AppStateRelay::Ensure();
+                if (AppNotifier().changed.size() > 0) AppStateRelay::Ensure();
             },
             true);
     }
-    return S().changed.Add(std::move(handler));
+    return AppNotifier().changed.Add(std::move(handler));
 }
 
 void AppStateEventNotifier::Unsubscribe(int id) {
-    S().changed.Remove(id);
+    AppNotifier().changed.Remove(id);
 }
 
 AppState AppStateEventNotifier::state() {
-    return S().state;
+    return AppNotifier().state;
 }
 
 std::size_t AppStateEventNotifier::subscriberCount() {
-    return S().changed.size();
+    return AppNotifier().changed.size();
 }
 
 void AppStateEventNotifier::Notify(AppState state) {
-    if (S().state == state) return;
-    S().state = state;
-    S().changed.Invoke(state);
+    if (AppNotifier().state == state) return;
+    AppNotifier().state = state;
+    AppNotifier().changed.Invoke(state);
 }
 
 }  // namespace th
