@@ -5,6 +5,8 @@
 #include "GlFixture.h"
 #include "config/GlobalFunc.h"
 #include "fx/ParticleMove.h"
+#include "level/boxes/OrganizeBox.h"
+#include "level/boxes/OrganizeBoxMessage.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
 #include "level/drag/Raycaster.h"
@@ -81,6 +83,7 @@ protected:
         drag->Furniture = furniture;
         drag->_furnitureAnnimation = animation;
         furniture->Annimation = animation;
+        furniture->RayCast = drag;
         return drag;
     }
 };
@@ -197,6 +200,40 @@ TEST_F(EffectsRenderTest, AStarBurstFliesToTheHudCorner) {
     EXPECT_EQ(GameObject::Find("FlyStar"), nullptr) << "the flight removes itself";
     Texture2D after = Frame();
     EXPECT_EQ(goldNear(after, from, 2.0f) + goldNear(after, corner, 1.0f), 0);
+}
+
+TEST_F(EffectsRenderTest, AnOrganizeBoxOpensAtTheFirstTapAndPopsItsPieceOut) {
+    Camera* cam = RoomView();
+    GameObject* boxObject = PrefabLibrary::Instantiate("prefabs/Boxes/OrganizeBox", nullptr);
+    ASSERT_NE(boxObject, nullptr);
+    boxObject->transform()->SetPosition({-0.6f, 0, -0.9f});
+    auto* box = boxObject->GetComponent<OrganizeBox>();
+    BaseFunitureRayCast* mug = Piece("mug", {0, 0, 0});
+    mug->transform()->SetParent(box->funitureNode.get(), false);
+    mug->transform()->SetLocalScale({2.5f, 2.5f, 2.5f});
+    mug->Animation()->_setScale = {2.5f, 2.5f, 2.5f};
+    mug->gameObject()->SetActive(false);  // inside the box
+    box->_baseFurnitures.emplace_back(mug->Furniture);
+    box->Init(OrganizeBoxMessage{});
+    Frames(70);  // the box model drops in after a second
+    Texture2D closed = Frame();
+    WritePng(closed, "organize_box_closed");
+    const Vector3 spawn = box->spawnPosion->position();
+    const Vector3 lid = boxObject->transform()->position() + Vector3(0, 0.5f, -0.2f);
+
+    box->EndDrag(true);
+    Frames(12);
+    Texture2D squashed = Frame();
+    WritePng(squashed, "organize_box_squash");
+    Frames(60);
+    Texture2D open = Frame();
+    WritePng(open, "organize_box_open");
+    EXPECT_GT(Distance(At(open, *cam, lid), At(closed, *cam, lid)), 0.05f) << "the flaps are up";
+    EXPECT_GT(Distance(At(open, *cam, spawn + Vector3(0, 0.15f, 0)),
+                       At(closed, *cam, spawn + Vector3(0, 0.15f, 0))),
+              0.1f)
+        << "the mug waits at the spawn point";
+    EXPECT_TRUE(mug->gameObject()->activeSelf());
 }
 
 }  // namespace
