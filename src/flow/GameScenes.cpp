@@ -12,6 +12,8 @@
 #include "flow/GameManager.h"
 #include "flow/InputManager.h"
 #include "flow/MusicController.h"
+#include "home/BrushButton.h"
+#include "home/BrushManager.h"
 #include "home/HomeManager.h"
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
@@ -54,7 +56,9 @@ std::vector<std::string> GameScenes::ComponentNames() {
                                      &typeid(ThreadedCallbackManager),
                                      &typeid(HomeManager),
                                      &typeid(HomeSaverManager),
-                                     &typeid(HomeUpgrade)};
+                                     &typeid(HomeUpgrade),
+                                     &typeid(BrushManager),
+                                     &typeid(BrushButton)};
     std::vector<std::string> names;
     for (const std::type_info* type : types)
         names.push_back(ComponentRegistry::NameOf(*type));

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "home/BrushManagerSaver.h"
+#include "level/play/BrushManagerSaver.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ptr.h"
 #include "platform/render/Sprite.h"
@@ -17,7 +17,7 @@ class BrushButton : public Behaviour {
 public:
     Ptr<BrushManager> manager;
     std::shared_ptr<Sprite> _Finishsprite;  // the picture once a paint has been applied
-    BrushManagerSaver ManagerSaver;          // kept for the designers; nothing reads it
+    BrushManagerSaver ManagerSaver;         // kept for the designers; nothing reads it
 
     // Opens the level's tray for this brush.
     void Onclick();

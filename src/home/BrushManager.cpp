@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "home/BrushButton.h"
+#include "level/play/CurrentLevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Debug.h"
@@ -43,6 +44,10 @@ void BrushManager::Open(int32_t id) {
     }
     ManagerSaver.CurrentId = id;
     Paint(id);
+    CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+    if (level && level->Effect && _button)
+        level->Effect->PlayUpdateFUniture(_button->transform()->position(),
+                                          Vector3(EffectSize, EffectSize, EffectSize));
     if (_button) _button->ShowFinish();
 }
 

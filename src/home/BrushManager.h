@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "home/BrushConfig.h"
-#include "home/BrushManagerSaver.h"
 #include "level/play/LevelBrush.h"
 #include "platform/core/Ptr.h"
 #include "platform/math/Vector3.h"
@@ -16,7 +15,7 @@ class BrushButton;
 
 // A paintable surface of a level room (a wall, a rug, a sofa): the renderers it repaints and the paints
 // on offer. Its button opens the level's variant tray with the paints; the choice is bought once, then
-// switched freely, and kept in the level save.
+// switched freely, and kept in the level save (ManagerSaver, taken at Init and written back with it).
 class BrushManager : public LevelBrush {
 public:
     static constexpr float xRotatAngle = 25.0f;  // every brush object leans back this far

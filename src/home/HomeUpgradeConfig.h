@@ -14,8 +14,8 @@ namespace th {
 // One furniture variant of a home spot: its object, already placed at the spot, and its price.
 struct HomeUpgradeConfig {
     Ptr<GameObject> obj;
-    bool DefaultItem = false;      // shown while nothing has been chosen
-    bool DisplayThisItem = true;   // offered in the variant tray
+    bool DefaultItem = false;               // shown while nothing has been chosen
+    bool DisplayThisItem = true;            // offered in the variant tray
     std::shared_ptr<Sprite> displaySpirte;  // its card picture in the tray
     int32_t Count = 0;
     MoneyType Type = MoneyType::Jem;
