@@ -15,8 +15,8 @@
 
 namespace th {
 
-TH_COMPONENT(HomUI, ShowStar, animationDuration, Brush, LevelTxt, Progress, ProgressBk, CoinNotEnough, PlayBtn,
-             SettingBtn)
+TH_COMPONENT(HomUI, ShowStar, animationDuration, Brush, LevelTxt, Progress, ProgressBk, CoinNotEnough,
+             ParticleUpd, PlayBtn, SettingBtn)
     .Base<BasePanel>();
 
 namespace {
@@ -111,7 +111,20 @@ void HomUI::HomeUINewFunitureSet(const std::any& aData) {
     if (!data) return;
     fillValue = data->Progress;
     FillProgress(fillValue, ProgressBk.get(), nullptr);
-    OnSparkleLanded();
+    Camera* homeCamera = HomeManager::Instance ? HomeManager::Instance->MainCamera.get() : nullptr;
+    Camera* uiCamera = UIManager::Instance ? UIManager::Instance->UIcamera.get() : nullptr;
+    if (!ParticleUpd || !LevelTxt || !data->go || !homeCamera || !uiCamera) {
+        // Nothing to fly: the bar catches up at once, so the zone still moves on.
+        OnSparkleLanded();
+        return;
+    }
+    Vector3 screen = homeCamera->WorldToScreenPoint(data->go->transform()->position());
+    screen.z = Canvas ? Canvas->planeDistance : screen.z;
+    Vector3 start = uiCamera->ScreenToWorldPoint(screen);
+    Ptr<HomUI> self(this);
+    GlobalFunc::FlyParticleTo(ParticleUpd.get(), start, LevelTxt->transform()->position(), [self] {
+        if (self) self->OnSparkleLanded();
+    });
 }
 
 void HomUI::OnSparkleLanded() {

@@ -4,10 +4,14 @@
 #include <string>
 
 #include "GlFixture.h"
+#include "ads/QuorAdsBase.h"
 #include "config/TempDataFolder.h"
+#include "content/FileContentSource.h"
+#include "content/ResourceManager.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameScenes.h"
+#include "flow/LevelManager.h"
 #include "home/HomeManager.h"
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
@@ -15,6 +19,10 @@
 #include "platform/core/SceneManager.h"
 #include "platform/serial/JsonUtility.h"
 #include "platform/tween/Tweens.h"
+#include "ui/BasePanel.h"
+#include "ui/HomUI.h"
+#include "ui/UIManager.h"
+#include "ui/UIName.h"
 
 using namespace th;
 
@@ -97,6 +105,33 @@ TEST_F(HomeRenderTest, EveryZoneBeforeAndAfterItsUpgrades) {
         EXPECT_GT(std::abs(was.r - now.r) + std::abs(was.g - now.g) + std::abs(was.b - now.b), 0.1f)
             << names[zone - 1];
     }
+}
+
+// The game booted from its start scene into the home, with its screen panel over it.
+TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
+    Engine::Reset();
+    GameScenes::Install();
+    ResourceManager::SetSource(std::make_shared<FileContentSource>());
+    QuorAdsBase::Setting()->appOpenAdsProtectionCd = 0.0f;
+    SceneManager::LoadScene(0);
+    BasePanel* panel = nullptr;
+    for (int i = 0; i < 900 && !(panel && panel->isShow && LevelManager::Instance().Home); ++i) {
+        Frames(1);
+        panel = UIManager::Instance ? UIManager::Instance->GetPanel(UIName::HomeUI) : nullptr;
+    }
+    ASSERT_TRUE(panel && panel->isShow);
+    Frames(90);  // past the fade-in
+    auto* home = dynamic_cast<HomUI*>(panel);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->LevelTxt->text, "1");
+    Texture2D shot = Frame();
+    WritePng(shot, "home_screen");
+    test::ExpectNotBlank(shot, 64);
+    // The play button's coral shows at the bottom middle of the screen.
+    Color play = shot.GetPixel(270, 90);
+    EXPECT_GT(play.r, 0.8f);
+    EXPECT_LT(play.b, 0.55f);
+    ResourceManager::SetSource(nullptr);
 }
 
 }  // namespace
