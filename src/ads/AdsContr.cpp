@@ -334,7 +334,10 @@ void AdsContr::RequestAds() {
     if (!_rewardedAd || !_rewardedAd->CanShowAd()) LoadRewardedAd();
     if (!_bannerView) RequestBanner();
     if (!_interstitialAd || !_interstitialAd->CanShowAd()) LoadInterstitialAd();
-    if (!_appOpenAd || !_appOpenAd->CanShowAd()) LoadAppOpenAd();
+    // An app-open ad past its four hours can still show as far as the network knows, but it is never
+    // shown: it is replaced here, or the app would keep one it cannot use.
+    if (!_appOpenAd || !_appOpenAd->CanShowAd() || std::chrono::system_clock::now() >= _expireTime)
+        LoadAppOpenAd();
 }
 
 void AdsContr::LoadRewardedAd() {
