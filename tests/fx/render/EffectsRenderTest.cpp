@@ -7,6 +7,7 @@
 #include "fx/ParticleMove.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/boxes/OrganizeBoxMessage.h"
+#include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
 #include "level/drag/Raycaster.h"
@@ -200,6 +201,25 @@ TEST_F(EffectsRenderTest, AStarBurstFliesToTheHudCorner) {
     EXPECT_EQ(GameObject::Find("FlyStar"), nullptr) << "the flight removes itself";
     Texture2D after = Frame();
     EXPECT_EQ(goldNear(after, from, 2.0f) + goldNear(after, corner, 1.0f), 0);
+}
+
+TEST_F(EffectsRenderTest, AStorageCrateLiftsItsLidAtATap) {
+    Camera* cam = RoomView();
+    GameObject* crate = PrefabLibrary::Instantiate("prefabs/Boxes/StorageBox", nullptr);
+    ASSERT_NE(crate, nullptr);
+    crate->transform()->SetPosition({-0.6f, 0, -0.9f});
+    auto* box = crate->GetComponent<Storagebox>();
+    box->Init(StorageboxMessage{});
+    Frames(1);
+    Texture2D closed = Frame();
+    box->EndDrag(true);
+    Frames(40);
+    Texture2D open = Frame();
+    WritePng(open, "storage_box_open");
+    EXPECT_TRUE(box->_objType->gameObject()->activeSelf()) << "its top takes pieces now";
+    // Where the lid lay, the crate's dark inside shows.
+    const Vector3 middle = crate->transform()->position() + Vector3(0, 0.42f, 0);
+    EXPECT_GT(Distance(At(open, *cam, middle), At(closed, *cam, middle)), 0.1f);
 }
 
 TEST_F(EffectsRenderTest, AnOrganizeBoxOpensAtTheFirstTapAndPopsItsPieceOut) {
