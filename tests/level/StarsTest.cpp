@@ -123,5 +123,31 @@ TEST_F(StarsTest, ALevelWithoutOrganizeBoxesHasNoStarsToEarn) {
     EXPECT_TRUE(sounds.empty());
 }
 
+TEST_F(StarsTest, PresetsFillTheKindsOfCommonPieceFamilies) {
+    BaseFurnitureRules* rules = Rules(0);
+    struct Case {
+        void (BaseFurnitureRules::*preset)();
+        std::vector<Type> kinds;
+    };
+    const Case cases[] = {
+        {&BaseFurnitureRules::NormalFuniture, {Type::地面, Type::桌子, Type::书架, Type::拖动物体}},
+        {&BaseFurnitureRules::BookFuniture, {Type::地面, Type::桌子, Type::书架, Type::桌子的柜子, Type::书}},
+        {&BaseFurnitureRules::GuazaiFuniture, {Type::左墙, Type::右墙}},
+        {&BaseFurnitureRules::ChuangshangFuniture, {Type::床}},
+    };
+    for (const Case& c : cases) {
+        rules->PutType.list = {Type::吸附};  // replaced, not added to
+        (rules->*c.preset)();
+        EXPECT_EQ(rules->PutType.list, c.kinds);
+    }
+    // The last one only adds a piece top, and only for pieces that are not wall pendants.
+    rules->ChuangshangadasdsadFuniture();
+    EXPECT_EQ(rules->PutType.list, (std::vector<Type>{Type::床, Type::拖动物体}));
+    books[1]->gameObject()->AddComponent<PendantRaycast>();
+    Rules(1)->PutType.list = {Type::左墙};
+    Rules(1)->ChuangshangadasdsadFuniture();
+    EXPECT_EQ(Rules(1)->PutType.list, std::vector<Type>{Type::左墙});
+}
+
 }  // namespace
 }  // namespace th::test
