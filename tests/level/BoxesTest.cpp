@@ -141,6 +141,27 @@ TEST_F(BoxesTest, ABoxHandsOutOnePieceAtATimeThroughTapsAndPuts) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), Sound::RemoveEffect), 0);
 }
 
+TEST_F(BoxesTest, TheDragStepNeedsOneActionPerPieceOfTheBoxesAndStopsCountingThere) {
+    OrganizeBox* box = Box(3);
+    saver->OrganizeBoxs.emplace_back(box);
+    level->_context = std::make_shared<LevelContext>(level);
+    level->_context->Begin(LevelStep::AddtoNewDragfurniture);
+    const LevelSaver& save = saver->Saver;
+    EXPECT_EQ(save.FinishStepTotallCount, 3);
+
+    box->EndDrag(true);
+    for (int i = 0; i < 3; ++i) {
+        Frames(60);
+        PutOnFloor(PieceOf(box, i), {1.0f + i, 0, 1});
+        EXPECT_EQ(save.FinishStepCount, i + 1);
+    }
+    EXPECT_FALSE(box->gameObject()->activeSelf());
+    // The emptied box finishes a step at every later put; the count stays at the total.
+    Frames(60);
+    PutOnFloor(PieceOf(box, 0), {-1, 0, 2});
+    EXPECT_EQ(save.FinishStepCount, 3);
+}
+
 TEST_F(BoxesTest, ARestoredBoxHoldsOnlyThePiecesStillInsideAndOpensOnce) {
     struct Case {
         const char* name;
