@@ -41,23 +41,23 @@ protected:
         GameEventManager& bus = game->CreateEventBus();
         bus.StartListening(GameEvent::HomeUIRefresh,
                            ActionGameEvent(this, "refresh", [this](const std::any& p) {
-                               refreshes.push_back(std::any_cast<HomUI::UIData>(p));
+                               if (auto* sent = std::any_cast<HomUI::UIData>(&p)) refreshes.push_back(*sent);
                            }));
         bus.StartListening(GameEvent::HomeUINewFunitureSet,
                            ActionGameEvent(this, "newset", [this](const std::any& p) {
-                               newSets.push_back(std::any_cast<HomUI::AddPro>(p));
+                               if (auto* sent = std::any_cast<HomUI::AddPro>(&p)) newSets.push_back(*sent);
                            }));
         bus.StartListening(GameEvent::HomeUIFunitureUnlock,
                            ActionGameEvent(this, "unlock", [this](const std::any& p) {
-                               unlocks.push_back(std::any_cast<HomeUpgrade*>(p));
+                               if (auto* sent = std::any_cast<HomeUpgrade*>(&p)) unlocks.push_back(*sent);
                            }));
         bus.StartListening(GameEvent::HomeUIFunitureClick,
                            ActionGameEvent(this, "click", [this](const std::any& p) {
-                               clicks.push_back(std::any_cast<HomeUpgrade*>(p));
+                               if (auto* sent = std::any_cast<HomeUpgrade*>(&p)) clicks.push_back(*sent);
                            }));
         bus.StartListening(GameEvent::CoinNotEnough,
                            ActionGameEvent(this, "short", [this](const std::any& p) {
-                               shortOf.push_back(std::any_cast<MoneyType>(p));
+                               if (auto* sent = std::any_cast<MoneyType>(&p)) shortOf.push_back(*sent);
                            }));
     }
     void TearDown() override {
