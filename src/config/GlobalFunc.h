@@ -62,8 +62,8 @@ public:
     // Debug aid: logs the error "drawCube called" and shows a cube named "debugCube" (made once) at
     // `position`, the size of `bounds`.
     static void drawCube(Vector3 position, const Bounds& bounds);
-    // Debug aid: editor gizmo lines between consecutive points. Gizmos exist only in an editor, which
-    // this engine does not have, so a running game draws nothing (as a built game never did).
+    // Debug aid: gizmo lines between consecutive points. Gizmos are a development overlay our layer
+    // does not draw, so the running game draws nothing here.
     static void DrawGizmosLines(const std::vector<Vector3>& lstVec);
 
 private:

@@ -4,7 +4,8 @@
 
 namespace th {
 
-// Cuts the engine's splash screen short: run by the launcher before the first scene loads.
+// Cuts the start-up splash screen (Application::StopSplashScreen) short: run by the launcher before
+// the first scene loads.
 class SkipSplashScreen {
 public:
     // Starts a background task whose only work is to stop the splash screen at once; the future ends

@@ -33,7 +33,7 @@ bool Penetration(const Collider* a, const Collider* b, Vector3& direction, float
                                        direction, depth);
 }
 
-// The engine's text of a vector: two decimals per component.
+// A vector as the log writes it: two decimals per component.
 std::string VectorText(Vector3 v) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),

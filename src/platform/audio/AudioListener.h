@@ -5,7 +5,7 @@
 namespace th {
 
 // The ears of the scene. Every sound in this game is flat (no positions), so the listener carries
-// only the master controls, which are global as on the engine's listener: a volume over the whole
+// only the master controls, which are global (static): a volume over the whole
 // mix and a pause that holds every source where it is. A scene may carry one for its camera; the
 // mixer plays with or without it.
 class AudioListener : public Behaviour {

@@ -64,7 +64,7 @@ GLenum ToGl(BlendFactor f) {
     return GL_ONE;
 }
 
-// The engine's compare-function numbers ("_ZTest").
+// Compare-function numbers as materials store them in "_ZTest".
 GLenum DepthFunc(int zTest) {
     switch (zTest) {
         case 1:
@@ -452,7 +452,7 @@ void GlesRenderer::DrawCamera(Camera& camera, GlTarget& target) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
+    glFrontFace(GL_CW);  // every mesh winds clockwise seen from the front
     DrawItems(opaque, camera, viewProj);
     DrawContactShadows(camera, visible, viewProj);
     DrawItems(transparent, camera, viewProj);

@@ -6,7 +6,7 @@
 
 namespace th {
 
-// Scalar helpers with the engine's conventions (degrees, clamped lerps, Sign(0) == 1).
+// Scalar helpers. Angles are degrees, lerps clamp t to [0, 1], Sign(0) == 1.
 struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
@@ -30,7 +30,7 @@ struct Mathf {
     static float Cos(float v) { return std::cos(v); }
     static float Floor(float v) { return std::floor(v); }
     static float Ceil(float v) { return std::ceil(v); }
-    // Rounds half to even, as the engine does.
+    // Rounds half to even (2.5 gives 2, 3.5 gives 4).
     static float Round(float v) { return std::nearbyint(v); }
     static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }

@@ -29,7 +29,7 @@ struct Rect {
     constexpr Vector2 min() const { return {xMin(), yMin()}; }
     constexpr Vector2 max() const { return {xMax(), yMax()}; }
 
-    // Half-open on the maximum edges, as the engine's rectangles are.
+    // Half-open: a point on the maximum edges (xMax, yMax) is outside.
     constexpr bool Contains(Vector2 p) const {
         return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
     }

@@ -16,7 +16,7 @@ namespace th {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-// A view into the scene. Camera space looks down -z, as the engine's cameras do; screen points are
+// A view into the scene. Camera space looks down -z; screen points are
 // pixels from the bottom-left of the camera's pixel rectangle, with z the distance in front of the camera.
 class Camera : public Behaviour {
 public:

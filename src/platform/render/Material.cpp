@@ -42,7 +42,7 @@ void Material::SetFloat(std::string_view name, float value) {
 
 float Material::GetFloat(std::string_view name) const {
     if (auto it = floats_.find(name); it != floats_.end()) return it->second;
-    // Ints and floats share one property table on the engine's materials.
+    // Ints and floats share one property table: an int set under a name reads as that float.
     if (auto it = ints_.find(name); it != ints_.end()) return static_cast<float>(it->second);
     return 0.0f;
 }

@@ -12,7 +12,7 @@
 
 namespace th {
 
-// The engine's blend-factor numbers, as materials store them in "_SrcBlend" / "_DstBlend".
+// Blend-factor numbers as materials store them in "_SrcBlend" / "_DstBlend".
 enum class BlendFactor {
     Zero = 0,
     One = 1,

@@ -26,7 +26,7 @@ void Mesh::RecalculateNormals() {
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-        // Clockwise front faces, as the engine's meshes wind them.
+        // Clockwise front faces, the winding every mesh uses.
         Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]).normalized();
         normals[a] = normals[b] = normals[c] = n;
     }

@@ -102,7 +102,7 @@ std::vector<ParticleSystem*> ParticleSystem::allEnabled() {
 // --- lifecycle ---------------------------------------------------------------------------------
 
 void ParticleSystem::Awake() {
-    // Every system draws through a renderer, as in the engine's editor, which adds one with it.
+    // Every system draws through a renderer: one is added with the system when it has none.
     if (!GetComponent<ParticleSystemRenderer>()) gameObject()->AddComponent<ParticleSystemRenderer>();
 }
 

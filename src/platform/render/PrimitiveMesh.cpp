@@ -11,7 +11,7 @@ namespace th {
 
 namespace {
 
-// Collects flat faces of a convex shape centred on the origin; winding follows the engine's
+// Collects flat faces of a convex shape centred on the origin; winding follows our meshes'
 // clockwise-front convention, fixed per face from the outward direction.
 class FlatBuilder {
 public:

@@ -14,7 +14,7 @@ namespace th {
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
-// An RGBA8 image in memory, rows from the bottom up (row 0 is the bottom, as the engine's textures).
+// An RGBA8 image in memory, rows from the bottom up (row 0 is the bottom, as GL uploads it).
 // The renderer uploads it when `version()` changes.
 class Texture2D : public Object {
 public:

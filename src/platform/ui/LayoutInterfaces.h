@@ -2,7 +2,7 @@
 
 namespace th {
 
-// The layout protocol, as the engine's auto-layout has it. Layout runs per axis, width first:
+// The layout protocol. Layout runs per axis, width first:
 // elements report their sizes bottom-up (CalculateLayoutInput*), then controllers set sizes and
 // positions top-down (SetLayout*), so a text's height can follow the width it was given.
 

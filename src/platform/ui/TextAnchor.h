@@ -3,7 +3,7 @@
 namespace th {
 
 // Where text sits in its rectangle, and where a layout group packs its children: rows from the top,
-// columns from the left. The numbering is the engine's (alignment on x is value % 3, on y value / 3).
+// columns from the left. Values count three to a row: alignment on x is value % 3, on y value / 3.
 enum class TextAnchor {
     UpperLeft = 0,
     UpperCenter = 1,

@@ -46,7 +46,7 @@ public:
             }
         }
     }
-    // Removes the run-time listeners; persistent ones stay, as on the engine the game was made on.
+    // Removes the run-time listeners; persistent ones (wired by scene and prefab files) stay.
     void RemoveAllListeners() {
         std::erase_if(slots_, [](const Slot& s) { return !s.persistent; });
     }
