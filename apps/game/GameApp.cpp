@@ -3,11 +3,14 @@
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
 
+#include "content/HotUpdatePanel.h"
+#include "devlink/DevLinkHost.h"
 #include "flow/GameScenes.h"
 #include "flow/SkipSplashScreen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Debug.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -37,11 +40,18 @@ int RunGame(const LaunchOptions& options) {
     auto render = RenderLoop::Start(options);
     // Sound goes to the device only when someone is there to hear it; headless runs record what played.
     if (!options.headless) AudioSystem::UseSdlBackend();
+    if (options.devlink) {
+        GameObject* link = GameObject::Create("DevLink");
+        link->AddComponent<DevLinkHost>();
+        SceneManager::DontDestroyOnLoad(link);
+    }
     SkipSplashScreen::Skip();
     // The game's scenes when they ship; the demo room otherwise.
     GameScenes::Install();
     if (GameScenes::Available()) {
         SceneManager::LoadScene(0);
+        // A content update found at start shows its screen over the game.
+        HotUpdatePanel::WatchStartUp();
     } else {
         DemoScene::Build();
     }

@@ -15,13 +15,14 @@ bool ParseFrames(const std::string& text, int64_t& out) {
 
 std::string LaunchUsage() {
     return "usage: tidyhaven [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
-           "                 [--screenshot-dir DIR] [--autoplay] [--help]\n"
+           "                 [--screenshot-dir DIR] [--autoplay] [--devlink] [--help]\n"
            "  --headless          run without a window\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
            "  --script FILE       play timed input and waits from FILE\n"
            "  --screenshot-dir D  write screenshots into D\n"
-           "  --autoplay          play through the levels by itself\n";
+           "  --autoplay          play through the levels by itself\n"
+           "  --devlink           connect to the desktop debug tool (devtool)\n";
 }
 
 ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
@@ -37,6 +38,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--devlink") {
+            o.devlink = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--frames") {

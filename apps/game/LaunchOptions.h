@@ -11,6 +11,8 @@ namespace th::app {
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
+    // Link to the desktop debug tool (apps/devtool): receive its files, send it the log.
+    bool devlink = false;
     int64_t frames = -1;  // -1: until the game quits
     std::string dataDir;  // empty: the XDG data folder
     std::string scriptFile;

@@ -6,10 +6,11 @@ using namespace th::app;
 
 TEST(LaunchOptions, ReadsEveryFlag) {
     auto r = ParseLaunchOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--script", "s.txt",
-                                 "--screenshot-dir", "shots", "--autoplay"});
+                                 "--screenshot-dir", "shots", "--autoplay", "--devlink"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
+    EXPECT_TRUE(r.options->devlink);
     EXPECT_EQ(r.options->frames, 120);
     EXPECT_EQ(r.options->dataDir, "/tmp/d");
     EXPECT_EQ(r.options->scriptFile, "s.txt");
@@ -17,6 +18,7 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     auto none = ParseLaunchOptions({});
     ASSERT_TRUE(none.options);
     EXPECT_EQ(none.options->frames, -1);
+    EXPECT_FALSE(none.options->devlink);
 }
 
 TEST(LaunchOptions, RejectsBadInputWithAReason) {

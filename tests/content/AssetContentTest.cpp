@@ -77,7 +77,8 @@ TEST_F(AssetContentTest, InstancesAreHandedBackToTheAssetSystemOnce) {
 TEST_F(AssetContentTest, ScenesAndTheirInstancesGoTogether) {
     LogCapture log;
     // The demo room holds engine components only, so this test needs no game library.
-    LoadedScene home = Await(ResourceManager::Instance()->LoadSceneAsync("DemoRoom", LoadSceneMode::Additive));
+    LoadedScene home =
+        Await(ResourceManager::Instance()->LoadSceneAsync("DemoRoom", LoadSceneMode::Additive));
     ASSERT_TRUE(home.isLoaded());
     EXPECT_EQ(home.scene.name(), "DemoRoom");
     EXPECT_GE(AssetSystem::referenceCount("Scene/DemoRoom"), 1);

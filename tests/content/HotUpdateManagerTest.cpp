@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ContentServer.h"
+#include "HotUpdateFixture.h"
 #include "content/HotUpdateManager.h"
 #include "platform/assets/ContentFixture.h"
 #include "platform/assets/Sha256.h"
@@ -15,48 +15,9 @@
 
 using namespace th;
 using State = HotUpdateManager::UpdateState;
+using HotUpdateManagerTest = test::HotUpdateFixture;
 
 namespace {
-
-// The fixture's content with its remote part served on loopback, and a record of everything the
-// manager tells its listeners.
-class HotUpdateManagerTest : public test::ContentFixture {
-protected:
-    void SetUp() override {
-        ContentFixture::SetUp();
-        catalog = BuildContent();
-        server = std::make_unique<ContentServer>(dir / "content/remote");
-        ASSERT_TRUE(server->Start()) << server->lastError();
-        Initialize(Settings("content", server->baseUrl() + "/catalog.json"));
-        HotUpdateManager& m = HotUpdateManager::Instance();
-        m.OnUpdateStateChanged.Add([this](State s) { states.push_back(s); });
-        m.OnDownloadSizeChanged.Add(
-            [this](std::int64_t done, std::int64_t total) { sizes.emplace_back(done, total); });
-        m.OnProgressChanged.Add([this](float p) { progress.push_back(p); });
-        m.OnError.Add([this](const std::string& e) { errors.push_back(e); });
-        m.OnUpdateCompleted.Add([this](bool downloaded) { completed.push_back(downloaded); });
-    }
-
-    HotUpdateManager& Manager() { return HotUpdateManager::Instance(); }
-    void Run(Task<void> task) {
-        ASSERT_TRUE(test::StepUntil([&] { return task.IsCompleted(); }));
-    }
-    std::int64_t RemoteBytes() const {
-        std::int64_t total = 0;
-        for (const CatalogBundle& b : catalog.bundles())
-            if (b.location == BundleLocation::Remote) total += b.size;
-        return total;
-    }
-    std::string PricesPath() const { return "/" + catalog.FindBundle("remote_Data_prices")->file; }
-
-    Catalog catalog;
-    std::unique_ptr<ContentServer> server;
-    std::vector<State> states;
-    std::vector<std::pair<std::int64_t, std::int64_t>> sizes;
-    std::vector<float> progress;
-    std::vector<std::string> errors;
-    std::vector<bool> completed;
-};
 
 TEST_F(HotUpdateManagerTest, NothingNewEndsCompletedWithoutADownload) {
     auto cached = AssetSystem::DownloadDependenciesAsync(std::vector<std::string>{"Remote"});
@@ -201,7 +162,7 @@ TEST_F(HotUpdateManagerTest, ACancelledDownloadStaysFailedWhenItsResultArrives) 
 }
 
 // A build whose catalog has no "Remote" label: the size query fails.
-class HotUpdateWithoutRemoteLabelTest : public HotUpdateManagerTest {
+class HotUpdateWithoutRemoteLabelTest : public test::HotUpdateFixture {
 protected:
     std::string Groups() const override {
         return R"({"catalogId": "Main", "groups": [

@@ -4,7 +4,15 @@
 #include <vector>
 
 #include "DevLinkFixture.h"
+#include "devlink/DevLinkHost.h"
 #include "devlink/FileManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/log/Debug.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace th;
 
@@ -239,6 +247,45 @@ TEST(FileManagerTest, OnlyPlainNamesAreSafe) {
         EXPECT_FALSE(FileManager::IsSafeName(name)) << name;
     EXPECT_FALSE(FileManager::IsSafeName(std::string(256, 'n')));
     EXPECT_FALSE(FileManager::IsSafeName(std::string("nul\0x", 5)));
+}
+
+}  // namespace
+
+namespace {
+
+using DevLinkHostTest = test::DevLinkFixture;
+
+TEST_F(DevLinkHostTest, TheGamesLogReachesTheToolWhileItIsConnected) {
+    Engine::Reset();
+    devtool::DevTool& tool = Tool();
+    GameObject* go = GameObject::Create("DevLink");
+    DevLinkSettings settings;
+    settings.discoveryPort = tool.localPort();
+    // Configured before it wakes: created inactive, then switched on.
+    go->SetActive(false);
+    DevLinkHost* host = go->AddComponent<DevLinkHost>();
+    host->Configure(settings);
+    go->SetActive(true);
+    ASSERT_NE(host->client(), nullptr);
+    auto frames = [&](const std::function<bool()>& done) {
+        return Pump([&] {
+            Engine::Step();
+            return done();
+        });
+    };
+    ASSERT_TRUE(frames([&] { return tool.gameConnected() && host->client()->isConnected(); }));
+    Debug::LogWarning("a shelf is floating");
+    ASSERT_TRUE(frames([&] {
+        const auto& lines = tool.debugLines();
+        return std::find(lines.begin(), lines.end(), "[warning] a shelf is floating") != lines.end();
+    }));
+    // The client's own connection line was logged before the tool could hear it.
+    for (const std::string& line : tool.debugLines())
+        EXPECT_EQ(line.find(NetConfig::KeyPassword), std::string::npos) << line;
+    Object::Destroy(go);
+    Engine::Step();
+    ASSERT_TRUE(Pump([&] { return !tool.gameConnected(); }));
+    Engine::Reset();
 }
 
 }  // namespace

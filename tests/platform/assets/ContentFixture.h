@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CatalogBuilder.h"
+#include "ContentServer.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/GameObject.h"
@@ -125,9 +126,9 @@ protected:
     Catalog BuildContent(const std::string& out = "content") {
         CatalogBuilder::Options options{dir / "assets", dir / "groups.json", dir / out, ""};
         std::string error;
-        std::optional<Catalog> catalog = CatalogBuilder::Run(options, error);
-        EXPECT_TRUE(catalog) << error;
-        return catalog ? *catalog : Catalog();
+        std::optional<Catalog> built = CatalogBuilder::Run(options, error);
+        EXPECT_TRUE(built) << error;
+        return built ? *built : Catalog();
     }
 
     AssetSettings Settings(const std::string& out = "content", const std::string& remoteUrl = "") const {
@@ -145,12 +146,23 @@ protected:
         ASSERT_EQ(init.Status(), AsyncOperationStatus::Succeeded) << init.Error();
     }
 
+    // Builds the content, serves its remote folder on loopback and starts the asset system on it.
+    void ServeRemoteContent() {
+        catalog = BuildContent();
+        server = std::make_unique<ContentServer>(dir / "content/remote");
+        ASSERT_TRUE(server->Start()) << server->lastError();
+        Initialize(Settings("content", server->baseUrl() + "/catalog.json"));
+    }
+
     static bool Wait(const AsyncOperationHandleBase& handle, double seconds = 10.0) {
         return StepUntil([&] { return handle.IsDone(); }, seconds);
     }
 
     ScratchDir dir;
     LogCapture log;
+    // Set by ServeRemoteContent.
+    Catalog catalog;
+    std::unique_ptr<ContentServer> server;
 };
 
 }  // namespace th::test

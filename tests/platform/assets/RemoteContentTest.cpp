@@ -24,10 +24,7 @@ class RemoteContentTest : public test::ContentFixture {
 protected:
     void SetUp() override {
         ContentFixture::SetUp();
-        catalog = BuildContent();
-        server = std::make_unique<ContentServer>(dir / "content/remote");
-        ASSERT_TRUE(server->Start()) << server->lastError();
-        Initialize(Settings("content", CatalogUrl()));
+        ServeRemoteContent();
     }
 
     std::string CatalogUrl() const { return server->baseUrl() + "/catalog.json"; }
@@ -62,9 +59,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    Catalog catalog;
-    std::unique_ptr<ContentServer> server;
 };
 
 TEST_F(RemoteContentTest, DownloadSizeOfTheRemoteLabelMatchesItsBundles) {
