@@ -13,11 +13,11 @@ namespace th {
 
 namespace {
 
-constexpr const char* kBusy = "当前正在进行更新操作，请稍后再试";
-const std::vector<std::string> kRemoteLabel = {"Remote"};
+constexpr const char* kUpdateBusy = "当前正在进行更新操作，请稍后再试";
+const std::vector<std::string> kRemoteContentLabel = {"Remote"};
 
 // Waits one frame at a time until the operation is done.
-Task<void> UntilDone(const AsyncOperationHandleBase& handle) {
+Task<void> UntilOperationDone(const AsyncOperationHandleBase& handle) {
     while (!handle.IsDone())
         co_await Tasks::NextFrame();
 }
@@ -118,7 +118,7 @@ bool HotUpdateManager::Busy() const {
 Task<void> HotUpdateManager::InitializeAssetSystemAsync() {
     std::shared_ptr<HotUpdateManager> self = shared_from_this();
     if (Busy()) {
-        Debug::LogWarning(kBusy);
+        Debug::LogWarning(kUpdateBusy);
         co_return;
     }
     try {
@@ -127,7 +127,7 @@ Task<void> HotUpdateManager::InitializeAssetSystemAsync() {
         AsyncOperationHandle<> handle = AssetSystem::isInitialized()
                                             ? AssetSystem::InitializeAsync(AssetSystem::settings())
                                             : AssetSystem::InitializeAsync();
-        co_await UntilDone(handle);
+        co_await UntilOperationDone(handle);
         if (handle.Status() != AsyncOperationStatus::Succeeded) {
             ReportError("资源系统初始化失败");
         } else {
@@ -143,7 +143,7 @@ Task<void> HotUpdateManager::InitializeAssetSystemAsync() {
 Task<void> HotUpdateManager::CheckForCatalogUpdatesAsync() {
     std::shared_ptr<HotUpdateManager> self = shared_from_this();
     if (Busy()) {
-        Debug::LogWarning(kBusy);
+        Debug::LogWarning(kUpdateBusy);
         co_return;
     }
     CancellationToken token = _cancellationTokenSource.Token();
@@ -151,7 +151,7 @@ Task<void> HotUpdateManager::CheckForCatalogUpdatesAsync() {
         SetState(UpdateState::CheckingForCatalogUpdates);
         Debug::Log("正在检查目录更新...");
         AsyncOperationHandle<std::vector<std::string>> check = AssetSystem::CheckForCatalogUpdates(false);
-        co_await UntilDone(check);
+        co_await UntilOperationDone(check);
         if (token.IsCancellationRequested()) {
             AssetSystem::Release(check);
             co_return;
@@ -192,8 +192,8 @@ Task<void> HotUpdateManager::CheckForContentUpdatesAsync(CancellationToken token
     std::shared_ptr<HotUpdateManager> self = shared_from_this();
     try {
         SetState(UpdateState::CheckingForContentUpdates);
-        AsyncOperationHandle<std::int64_t> size = AssetSystem::GetDownloadSizeAsync(kRemoteLabel);
-        co_await UntilDone(size);
+        AsyncOperationHandle<std::int64_t> size = AssetSystem::GetDownloadSizeAsync(kRemoteContentLabel);
+        co_await UntilOperationDone(size);
         if (token.IsCancellationRequested()) {
             AssetSystem::Release(size);
             co_return;
@@ -211,7 +211,7 @@ Task<void> HotUpdateManager::CheckForContentUpdatesAsync(CancellationToken token
             OnUpdateCompleted.Invoke(false);
         } else {
             Debug::Log("发现内容更新，大小: " + FormatSize(_totalDownloadSize));
-            co_await DownloadContentUpdatesAsync(kRemoteLabel, token);
+            co_await DownloadContentUpdatesAsync(kRemoteContentLabel, token);
         }
         AssetSystem::Release(size);
     } catch (const std::exception& e) {

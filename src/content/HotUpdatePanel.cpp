@@ -20,16 +20,14 @@ TH_COMPONENT(HotUpdatePanel, TitleText, SizeText, ProgressFill, ProgressText, Sp
 
 namespace {
 
-using State = HotUpdateManager::UpdateState;
-
 // The speed is measured over this much real time.
-constexpr double kSpeedWindowSeconds = 1.5;
+constexpr double kUpdateSpeedWindowSeconds = 1.5;
 
-void SetText(const Ptr<Text>& text, const std::string& value) {
+void SetPanelText(const Ptr<Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
-Task<void> OpenPanel() {
+Task<void> OpenUpdatePanel() {
     Task<Ptr<GameObject>> load = ResourceManager::Instance()->LoadUI(HotUpdatePanel::kPanelName);
     Ptr<GameObject> panel = co_await load;
     if (!panel) co_return;
@@ -37,15 +35,15 @@ Task<void> OpenPanel() {
     SceneManager::DontDestroyOnLoad(panel.get());
 }
 
-Task<void> CheckWhenReady() {
+Task<void> CheckForUpdateWhenReady() {
     std::function<bool()> ready = [] { return AssetSystem::isInitialized(); };
     co_await Tasks::WaitUntil(ready);
     HotUpdateManager& manager = HotUpdateManager::Instance();
     auto listener = std::make_shared<std::uint64_t>(0);
-    *listener = manager.OnUpdateStateChanged.Add([listener](State state) {
-        if (state != State::DownloadingContent) return;
+    *listener = manager.OnUpdateStateChanged.Add([listener](HotUpdateManager::UpdateState state) {
+        if (state != HotUpdateManager::UpdateState::DownloadingContent) return;
         HotUpdateManager::Instance().OnUpdateStateChanged.Remove(*listener);
-        OpenPanel().Forget();
+        OpenUpdatePanel().Forget();
     });
     co_await manager.CheckForCatalogUpdatesAsync();
 }
@@ -53,13 +51,13 @@ Task<void> CheckWhenReady() {
 }  // namespace
 
 void HotUpdatePanel::WatchStartUp() {
-    CheckWhenReady().Forget();
+    CheckForUpdateWhenReady().Forget();
 }
 
 void HotUpdatePanel::OnEnable() {
     HotUpdateManager& manager = HotUpdateManager::Instance();
     Ptr<HotUpdatePanel> self = this;
-    stateListener_ = manager.OnUpdateStateChanged.Add([self](State state) {
+    stateListener_ = manager.OnUpdateStateChanged.Add([self](HotUpdateManager::UpdateState state) {
         if (self) self->OnState(state);
     });
     sizeListener_ = manager.OnDownloadSizeChanged.Add([self](std::int64_t downloaded, std::int64_t total) {
@@ -84,9 +82,9 @@ void HotUpdatePanel::Unsubscribe() {
     stateListener_ = sizeListener_ = errorListener_ = 0;
 }
 
-void HotUpdatePanel::OnState(State state) {
-    if (state == State::Completed) completedAt_ = Time::realtimeSinceStartup();
-    if (state == State::DownloadingContent) {
+void HotUpdatePanel::OnState(HotUpdateManager::UpdateState state) {
+    if (state == HotUpdateManager::UpdateState::Completed) completedAt_ = Time::realtimeSinceStartup();
+    if (state == HotUpdateManager::UpdateState::DownloadingContent) {
         lastError_.clear();
         samples_.clear();
     }
@@ -97,7 +95,7 @@ void HotUpdatePanel::OnSizes(std::int64_t downloaded, std::int64_t) {
     double now = Time::realtimeSinceStartup();
     if (!samples_.empty() && downloaded < samples_.back().second) samples_.clear();  // a new try
     samples_.emplace_back(now, downloaded);
-    while (samples_.size() > 2 && now - samples_.front().first > kSpeedWindowSeconds)
+    while (samples_.size() > 2 && now - samples_.front().first > kUpdateSpeedWindowSeconds)
         samples_.pop_front();
     Refresh();
 }
@@ -120,29 +118,29 @@ void HotUpdatePanel::Refresh() {
 }
 
 void HotUpdatePanel::Display(const View& view) {
-    bool done = view.state == State::Completed;
-    bool failed = view.state == State::Failed;
+    bool done = view.state == HotUpdateManager::UpdateState::Completed;
+    bool failed = view.state == HotUpdateManager::UpdateState::Failed;
     std::int64_t total = std::max<std::int64_t>(view.total, 0);
     std::int64_t downloaded = done ? total : std::clamp<std::int64_t>(view.downloaded, 0, total);
 
-    SetText(TitleText, failed ? "Download paused" : done ? "All set!" : "Fresh rooms are on the way");
-    SetText(SizeText,
-            total > 0 ? "Update size: " + HotUpdateManager::FormatSize(total) : "Checking for new content");
+    SetPanelText(TitleText, failed ? "Download paused" : done ? "All set!" : "Fresh rooms are on the way");
+    SetPanelText(SizeText, total > 0 ? "Update size: " + HotUpdateManager::FormatSize(total)
+                                     : "Checking for new content");
     float part =
         total > 0 ? static_cast<float>(static_cast<double>(downloaded) / static_cast<double>(total)) : 0.0f;
     if (ProgressFill) ProgressFill->SetFillAmount(done ? 1.0f : part);
-    SetText(ProgressText,
-            HotUpdateManager::FormatSize(downloaded) + " / " + HotUpdateManager::FormatSize(total));
-    SetText(SpeedText,
-            failed || done || view.bytesPerSecond <= 0.0
-                ? std::string()
-                : HotUpdateManager::FormatSize(static_cast<std::int64_t>(view.bytesPerSecond)) + "/s");
-    SetText(ErrorText, failed ? "The download stopped. Please try again." : std::string());
+    SetPanelText(ProgressText,
+                 HotUpdateManager::FormatSize(downloaded) + " / " + HotUpdateManager::FormatSize(total));
+    SetPanelText(SpeedText,
+                 failed || done || view.bytesPerSecond <= 0.0
+                     ? std::string()
+                     : HotUpdateManager::FormatSize(static_cast<std::int64_t>(view.bytesPerSecond)) + "/s");
+    SetPanelText(ErrorText, failed ? "The download stopped. Please try again." : std::string());
     if (RetryButton) RetryButton->SetActive(failed);
 }
 
 void HotUpdatePanel::Retry() {
-    if (HotUpdateManager::Instance().CurrentState() != State::Failed) return;
+    if (HotUpdateManager::Instance().CurrentState() != HotUpdateManager::UpdateState::Failed) return;
     lastError_.clear();
     HotUpdateManager::Instance().RetryUpdateAsync().Forget();
     Refresh();
