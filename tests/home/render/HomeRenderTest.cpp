@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -17,7 +19,14 @@
 #include "home/HomeUpgrade.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/PrefabLibrary.h"
+#include "platform/scene/SceneFiles.h"
 #include "platform/serial/JsonUtility.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Storage.h"
 #include "platform/tween/Tweens.h"
 #include "ui/BasePanel.h"
 #include "ui/HomUI.h"
@@ -132,6 +141,55 @@ TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
     EXPECT_GT(play.r, 0.8f);
     EXPECT_LT(play.b, 0.55f);
     ResourceManager::SetSource(nullptr);
+}
+
+// The tray's card pictures of the home's variants are drawn from their models, seen as the home sees
+// them. Every variant a spot offers has its shipped picture; TH_CARD_DIR=<folder> writes them afresh.
+TEST_F(HomeRenderTest, EveryVariantHasACardPictureOfItsModel) {
+    Open(1, false);
+    std::vector<std::pair<std::string, std::string>> pieces;  // prefab key, picture key
+    for (const auto& [number, zone] : HomeManager::Instance->zones())
+        for (const Ptr<HomeUpgrade>& spot : zone.LstHupd)
+            for (const HomeUpgradeConfig& config : spot->_configs) {
+                EXPECT_TRUE(config.displaySpirte) << spot->name();
+                pieces.emplace_back("prefabs/home/" + config.obj->name(), "home/" + config.obj->name());
+            }
+    ASSERT_EQ(pieces.size(), 48u);
+    const char* writeTo = std::getenv("TH_CARD_DIR");
+    for (const auto& [prefab, picture] : pieces) {
+        Engine::Reset();
+        SceneFiles::Install();
+        Screen::SetResolution(256, 256);
+        GameObject::Create("Key Light")
+            ->AddComponent<Light>()
+            ->transform()
+            ->SetEulerAngles({47.8f, 54.0f, 0});
+        GameObject* piece = PrefabLibrary::Instantiate(prefab);
+        ASSERT_NE(piece, nullptr) << prefab;
+        Bounds bounds = piece->GetComponent<MeshRenderer>()->bounds();
+        GameObject* eye = GameObject::Create("Card Camera");
+        Quaternion look = Quaternion::Euler(30, 45, 0);
+        eye->transform()->SetPositionAndRotation(bounds.center - look * Vector3::forward() * 20.0f, look);
+        Camera* camera = eye->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = std::max(0.4f, bounds.extents.magnitude() * 0.95f);
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0.98f, 0.95f, 0.9f, 0.0f);
+        Texture2D card = Frame();
+        test::ExpectNotBlank(card, 16);
+        // The piece fills a fair part of its card, and the card stays see-through around it.
+        size_t covered = 0;
+        const auto& px = card.rawData();
+        for (size_t i = 3; i < px.size(); i += 4)
+            covered += px[i] > 128 ? 1 : 0;
+        EXPECT_GT(covered, px.size() / 4 / 25) << prefab;
+        EXPECT_LT(covered, px.size() / 4 * 9 / 10) << prefab;
+        if (writeTo) {
+            std::vector<uint8_t> png = ImageConversion::EncodeToPNG(card);
+            std::string path = std::string(writeTo) + "/" + picture.substr(5) + ".png";
+            ASSERT_TRUE(File::WriteAllBytes(path, png)) << path;
+        }
+    }
 }
 
 }  // namespace
