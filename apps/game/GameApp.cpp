@@ -1,10 +1,12 @@
 #include "game/GameApp.h"
 
+#include "game/ScriptPlayer.h"
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
 
 #include "content/HotUpdatePanel.h"
 #include "devlink/DevLinkHost.h"
+#include "flow/GameManager.h"
 #include "flow/GameScenes.h"
 #include "flow/SkipSplashScreen.h"
 #include "platform/audio/AudioSystem.h"
@@ -36,8 +38,27 @@ int RunGame(const LaunchOptions& options) {
     Engine::Reset();
     if (!PrepareDataFolder(options)) return 1;
     Debug::Log("Tidy Haven starting (" + std::string(options.headless ? "headless" : "window") + ")");
+    std::unique_ptr<ScriptPlayer> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = ScriptPlayer::Load(options.scriptFile, error);
+        if (!script) {
+            Debug::LogError("--script: " + error);
+            Debug::SetLogFile("");
+            return 2;
+        }
+    }
+    GameManager::launchLevel = options.level;
     Application::SetTargetFrameRate(60);
     auto render = RenderLoop::Start(options);
+    if (script) {
+        RenderLoop* loop = render.get();
+        const std::string shots =
+            options.screenshotDir.empty() ? Storage::persistentDataPath() : options.screenshotDir;
+        script->Install([loop, shots](const std::string& name) {
+            loop->WriteScreenshot(shots + "/" + (name.empty() ? "script" : name) + ".png");
+        });
+    }
     // Sound goes to the device only when someone is there to hear it; headless runs record what played.
     if (!options.headless) AudioSystem::UseSdlBackend();
     if (options.devlink) {
@@ -56,6 +77,7 @@ int RunGame(const LaunchOptions& options) {
         DemoScene::Build();
     }
     int64_t frames = Engine::Run(options.frames);
+    script.reset();
     render->Finish();
     Engine::Shutdown();
     PlayerPrefs::Save();

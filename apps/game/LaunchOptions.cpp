@@ -11,16 +11,22 @@ bool ParseFrames(const std::string& text, int64_t& out) {
     return ec == std::errc() && ptr == text.data() + text.size() && out >= 0;
 }
 
+bool ParseLevel(const std::string& text, int32_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out >= 1;
+}
+
 }  // namespace
 
 std::string LaunchUsage() {
     return "usage: tidyhaven [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
-           "                 [--screenshot-dir DIR] [--autoplay] [--devlink] [--help]\n"
+           "                 [--screenshot-dir DIR] [--level N] [--autoplay] [--devlink] [--help]\n"
            "  --headless          run without a window\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
            "  --script FILE       play timed input and waits from FILE\n"
            "  --screenshot-dir D  write screenshots into D\n"
+           "  --level N           start straight in level N\n"
            "  --autoplay          play through the levels by itself\n"
            "  --devlink           connect to the desktop debug tool (devtool)\n";
 }
@@ -51,6 +57,11 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return {std::nullopt, "--script needs a file"};
+        } else if (a == "--level") {
+            std::string text;
+            if (!value(text) || !ParseLevel(text, o.level)) {
+                return {std::nullopt, "--level needs a level number from 1, got '" + text + "'"};
+            }
         } else if (a == "--screenshot-dir") {
             if (!value(o.screenshotDir)) return {std::nullopt, "--screenshot-dir needs a folder"};
         } else {

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string dataDir;  // empty: the XDG data folder
     std::string scriptFile;
     std::string screenshotDir;
+    int32_t level = 0;  // 0: start where the player is; else straight into this level
     bool showHelp = false;
 };
 

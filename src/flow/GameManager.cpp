@@ -1,6 +1,9 @@
 #include "flow/GameManager.h"
 
 #include <string>
+#include <utility>
+
+#include <string>
 
 #include "content/ResourceManager.h"
 #include "data/DataManager.h"
@@ -86,6 +89,14 @@ Task<void> GameManager::setGame() {
     if (!self || !self->DataManager) co_return;
     th::DataManager& data = *self->DataManager;
     ForgetUnknownSavedLevel(data);
+    if (const int32_t level = std::exchange(launchLevel, 0); level > 0) {
+        if (LevelManager::Instance().levelData().getDataByLevel(level)) {
+            LevelManager::Instance().LoadLevel(level).Forget();
+            co_return;
+        }
+        Debug::LogError("--level " + std::to_string(level) +
+                        ": no such level in the level table; opening the home");
+    }
     if (data.HasFinishLevel() || data.CurrentLevelId() == -1) {
         if (UIManager::Instance) UIManager::Instance->SetLoading(false);
         co_await LevelManager::Instance().OpenHome();

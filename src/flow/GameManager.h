@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "flow/GameEventManager.h"
@@ -24,6 +25,10 @@ public:
     bool DebugMode = false;
     // The start-up sequence does not run and the level saver does not save on pause.
     bool test = false;
+
+    // Set by the launcher (--level N): the start-up goes straight into this level (0: where the
+    // player is). Taken once.
+    static inline int32_t launchLevel = 0;
 
     // The one live game manager.
     static inline Ptr<GameManager> Instance;

@@ -17,6 +17,7 @@
 #include "home/HomeManager.h"
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
+#include "level/play/LevelComponents.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneAssets.h"
@@ -62,6 +63,8 @@ std::vector<std::string> GameScenes::ComponentNames() {
     std::vector<std::string> names;
     for (const std::type_info* type : types)
         names.push_back(ComponentRegistry::NameOf(*type));
+    for (const std::string& name : LevelComponents::Names())
+        names.push_back(name);
     return names;
 }
 

@@ -6,7 +6,7 @@ using namespace th::app;
 
 TEST(LaunchOptions, ReadsEveryFlag) {
     auto r = ParseLaunchOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--script", "s.txt",
-                                 "--screenshot-dir", "shots", "--autoplay", "--devlink"});
+                                 "--screenshot-dir", "shots", "--autoplay", "--devlink", "--level", "3"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
@@ -15,10 +15,12 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_EQ(r.options->dataDir, "/tmp/d");
     EXPECT_EQ(r.options->scriptFile, "s.txt");
     EXPECT_EQ(r.options->screenshotDir, "shots");
+    EXPECT_EQ(r.options->level, 3);
     auto none = ParseLaunchOptions({});
     ASSERT_TRUE(none.options);
     EXPECT_EQ(none.options->frames, -1);
     EXPECT_FALSE(none.options->devlink);
+    EXPECT_EQ(none.options->level, 0);
 }
 
 TEST(LaunchOptions, RejectsBadInputWithAReason) {
@@ -29,7 +31,8 @@ TEST(LaunchOptions, RejectsBadInputWithAReason) {
         {{"--frames"}, "--frames"},           {{"--frames", "ten"}, "'ten'"},
         {{"--frames", "-3"}, "--frames"},     {{"--frames", "5x"}, "'5x'"},
         {{"--data-dir"}, "--data-dir"},       {{"--data-dir", "--headless"}, "folder"},
-        {{"--fullscreen"}, "'--fullscreen'"},
+        {{"--fullscreen"}, "'--fullscreen'"}, {{"--level", "0"}, "'0'"},
+        {{"--level", "two"}, "'two'"},        {{"--level"}, "--level"},
     };
     for (const auto& c : cases) {
         auto r = ParseLaunchOptions(c.args);

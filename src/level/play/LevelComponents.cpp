@@ -1,0 +1,48 @@
+#include "level/play/LevelComponents.h"
+
+#include <typeinfo>
+
+#include "level/boxes/OrganizeBox.h"
+#include "level/boxes/Storagebox.h"
+#include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/CurrentLevelColliderManager.h"
+#include "level/drag/PendantRaycast.h"
+#include "level/furniture/BaseFurniture.h"
+#include "level/furniture/BaseFurnitureAnnimation.h"
+#include "level/furniture/BaseFurnitureRules.h"
+#include "level/furniture/FunitureConveyer.h"
+#include "level/furniture/HookObjType.h"
+#include "level/furniture/LevelEffect.h"
+#include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelFunitureManager.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelRemoveFunitureManager.h"
+#include "level/play/CurrentLevelSaver.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace th {
+
+std::vector<std::string> LevelComponents::Names() {
+    const std::type_info* types[] = {&typeid(CurrentLevelManager),
+                                     &typeid(CurrentLevelSaver),
+                                     &typeid(CurrentLevelColliderManager),
+                                     &typeid(CurrentLevelFunitureManager),
+                                     &typeid(CurrentLevelRemoveFunitureManager),
+                                     &typeid(ObjType),
+                                     &typeid(HookObjType),
+                                     &typeid(BaseFurniture),
+                                     &typeid(BaseFurnitureRules),
+                                     &typeid(BaseFurnitureAnnimation),
+                                     &typeid(BaseFunitureRayCast),
+                                     &typeid(PendantRaycast),
+                                     &typeid(OrganizeBox),
+                                     &typeid(Storagebox),
+                                     &typeid(LevelEffect),
+                                     &typeid(FunitureConveyer)};
+    std::vector<std::string> names;
+    for (const std::type_info* type : types)
+        names.push_back(ComponentRegistry::NameOf(*type));
+    return names;
+}
+
+}  // namespace th
