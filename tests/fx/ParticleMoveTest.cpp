@@ -37,12 +37,17 @@ protected:
 TEST_F(ParticleMoveTest, AFlightCallsBackOnceAfterTheLastArrivalAndIsGoneTheNextFrame) {
     ParticleMove* source = Template(6, 0.5f, 60.0f);  // one unit a frame
     int arrivals = 0;
-    GlobalFunc::FlyParticleTo(source, Vector3(1, 2, 0), Vector3(4, 2, 0), [&arrivals] { ++arrivals; });
+    float rateAtArrival = -1.0f;
+    ParticleSystem* system = nullptr;
+    GlobalFunc::FlyParticleTo(source, Vector3(1, 2, 0), Vector3(4, 2, 0), [&] {
+        ++arrivals;
+        rateAtArrival = system->emission.rateMultiplier;
+    });
     EXPECT_FALSE(source->gameObject()->activeSelf()) << "the template stays put";
     Ptr<GameObject> flight = GameObject::Find("FlyStars");
     ASSERT_TRUE(flight);
     ASSERT_TRUE(flight->activeSelf());
-    ParticleSystem* system = flight->GetComponent<ParticleSystem>();
+    system = flight->GetComponent<ParticleSystem>();
 
     // The burst plays where it was put until the delay is over.
     Frames(29);
@@ -55,7 +60,7 @@ TEST_F(ParticleMoveTest, AFlightCallsBackOnceAfterTheLastArrivalAndIsGoneTheNext
         ++frames;
     }
     EXPECT_EQ(arrivals, 1);
-    EXPECT_EQ(system->emission.rateMultiplier, 0.0f) << "an arrival ends the emission";
+    EXPECT_EQ(rateAtArrival, 0.0f) << "an arrival ends the emission";
     EXPECT_GE(Time::time(), 0.5f) << "no sooner than the delay";
     EXPECT_FALSE(flight) << "removed at the end of the frame it arrived in";
     Frames(5);
