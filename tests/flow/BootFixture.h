@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@
 namespace th::test {
 
 // The game booted from its start scene, on the shipped content served by the keyed asset system,
-// with a fresh data folder. Level rooms come with the level scenes; here each of levels 1 to 5 is an
-// empty room with a marker object, built in code.
+// with a fresh data folder. Each of levels 1 to 5 is an empty room with a marker object, built in code,
+// unless the test asks for the shipped room.
 class BootFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -62,6 +63,7 @@ protected:
         source = std::make_shared<TracingContentSource>();
         ResourceManager::SetSource(source);
         for (int level = 1; level <= 5; ++level) {
+            if (shippedLevels.count(level)) continue;  // the game's own room
             std::string name = "Level" + std::to_string(level);
             source->codeScenes.insert("Scene/" + name);
             SceneManager::RegisterScene({name, "Scene/" + name, [](Scene) {
@@ -111,6 +113,8 @@ protected:
     static th::DataManager& Player() { return *GameManager::Instance->DataManager; }
     static std::string Active() { return SceneManager::GetActiveScene().name(); }
 
+    // Levels whose shipped room scene the test boots instead of an empty room.
+    std::set<int> shippedLevels;
     // Names sent with EnterScene, listened to from the moment the bus exists.
     std::vector<std::string> entered;
     std::optional<TempDataFolder> folder;
