@@ -75,6 +75,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
 
+# --- ThreadSanitizer: the ads and SDK tests (the ad network's thread beside the main loop) ---
+phase "tests (ThreadSanitizer, ads and SDK)"
+"$root/scripts/run-tsan.sh" "$builds/tsan"
+# --- end of the ThreadSanitizer block ---
+
 phase "fuzz (short)"
 "$root/scripts/run-fuzz.sh" "${TH_FUZZ_SECONDS:-10}" "$sanitize"
 

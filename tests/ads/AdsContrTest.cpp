@@ -336,3 +336,44 @@ TEST_F(AdsContrTest, AMissingTrackingBridgeClassIsLoggedAndTheAdsStillWork) {
 
 }  // namespace
 }  // namespace th::test
+
+namespace th::test {
+namespace {
+
+// Frames run without waiting for the network, as in the game, while ads load, show, pay and close
+// again and again: the network's thread reaches the controller only through the main-thread queue
+// (the ThreadSanitizer run of this binary checks it).
+TEST_F(AdsFixture, AdsCycleWhileFramesRunBesideTheNetworksThread) {
+    TestAdSettings settings = Settings();
+    for (TestAdUnitSettings* unit : {&settings.banner, &settings.interstitial, &settings.rewarded, &settings.appOpen})
+        unit->latencyMs = 2;
+    settings.rewardSeconds = 0.1f;
+    settings.closeSeconds = 0.05f;
+    InstallSdk(settings, "");
+    SceneManager::LoadScene("scenes/AdsWorld");
+    Frames(1);
+    AdsContr* ads = AdsContr::INSTANCE.get();
+    ASSERT_NE(ads, nullptr);
+    int rewards = 0;
+    int interstitials = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((rewards < 3 || interstitials < 3) && std::chrono::steady_clock::now() < deadline) {
+        Engine::Step();
+        if (TestAdOverlay* shown = TestAdPresenter::current()) {
+            if (shown->closable()) shown->Close();
+        } else if (ads->RewardedAdsIsReady() && rewards < 3) {
+            ads->ShowRewardedAd(AdsContr::RewardType::Test, [&] { ++rewards; });
+        } else if (ads->InterstitialAdIsReady() && interstitials < 3) {
+            ads->ShowInterstitialAd();
+            ++interstitials;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    Pump(3);
+    EXPECT_EQ(rewards, 3);
+    EXPECT_EQ(interstitials, 3);
+    EXPECT_GE(Count("Interstitial ad full screen content closed."), 3);
+}
+
+}  // namespace
+}  // namespace th::test
