@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "DevLinkFixture.h"
+#include "devlink/BaseNetClass.h"
 #include "devlink/DevLinkHost.h"
 #include "devlink/FileManager.h"
+#include "devlink/FileMessage.h"
+#include "devlink/Serialization.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -286,6 +289,42 @@ TEST_F(DevLinkHostTest, TheGamesLogReachesTheToolWhileItIsConnected) {
     Engine::Step();
     ASSERT_TRUE(Pump([&] { return !tool.gameConnected(); }));
     Engine::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileMessageTest, RecordsTravelAsLengthThenNameAndAsJson) {
+    FileMessage message;
+    message.FileLength = 2048;
+    message.FileName = "level.json";
+    NetDataWriter writer;
+    BaseNetClass<FileMessage>::Serialization(message, writer);
+    NetDataWriter expected;
+    expected.PutInt(2048);
+    expected.PutString("level.json");
+    EXPECT_EQ(std::vector<std::uint8_t>(writer.data().begin(), writer.data().end()),
+              std::vector<std::uint8_t>(expected.data().begin(), expected.data().end()));
+
+    NetDataReader reader(writer.data());
+    std::unique_ptr<FileMessage> back = BaseNetClass<FileMessage>::Deserialization(reader);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->FileLength, 2048);
+    EXPECT_EQ(back->FileName, "level.json");
+    // A pooled object is reused; a cut-off message gives nothing and keeps the object pooled.
+    FileMessage* reused = back.get();
+    BaseNetClass<FileMessage>::ReturnObject(std::move(back));
+    NetDataReader cut(std::vector<std::uint8_t>{1, 2});
+    EXPECT_EQ(BaseNetClass<FileMessage>::Deserialization(cut), nullptr);
+    EXPECT_EQ(BaseNetClass<FileMessage>::GetObject().get(), reused);
+
+    std::string json = Serialization::SerializeToJson(message);
+    EXPECT_EQ(json, R"({"FileLength":2048,"FileName":"level.json"})");
+    std::optional<FileMessage> parsed = Serialization::DeserializeFromJson<FileMessage>(json);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->FileName, "level.json");
+    EXPECT_FALSE(Serialization::DeserializeFromJson<FileMessage>("{\"FileLength\": \"big\"}"));
 }
 
 }  // namespace
