@@ -108,3 +108,12 @@ function(th_add_fuzz name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
     th_apply_warnings(${name})
 endfunction()
+
+# th_link_whole(<target> libs...): links the libraries whole, for binaries that load scene files
+# naming components nothing in their code calls (a plain static link drops those object files, and
+# their registrations with them).
+function(th_link_whole target)
+    foreach(lib ${ARGN})
+        target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
+    endforeach()
+endfunction()

@@ -12,7 +12,9 @@
 
 namespace th {
 
-TH_COMPONENT(BasePanel, panelType, Canvas);
+TH_COMPONENT(BasePanel, panelType, Canvas)
+    .Method("Hide", [](BasePanel& panel) { panel.Hide().Forget(); })
+    .Method("Close", [](BasePanel& panel) { panel.Close().Forget(); });
 
 void BasePanel::Awake() {
     UIManager::AddClickSounds(gameObject());

@@ -48,11 +48,16 @@ private:
 
 // The game's long-lived pieces a panel relies on: a test game manager with fresh player data and a
 // music controller whose click has a clip of its own, the routine host, panels served from the
-// assets folder by key, and a panel manager with its UI camera.
-class UIFixture : public EngineFixture {
+// assets folder by key, and a panel manager with its UI camera. Render tests put it over the GL
+// fixture.
+template <class Base>
+class UIWorld : public Base {
 protected:
+    using Base::Frames;
+
     void SetUp() override {
-        EngineFixture::SetUp();
+        Base::SetUp();
+        if (this->IsSkipped()) return;
         folder.emplace();
         audio = &AudioSystem::UseNullBackend();
         resolver = std::make_shared<PanelResolver>();
@@ -76,19 +81,24 @@ protected:
         go->SetActive(true);
         game->DataManager->LoadData();
         game->CreateEventBus();
+        Frames(1);  // the game manager's first frame is behind it: a test may clear `test` from here on
     }
     void TearDown() override {
         ResourceManager::SetSource(nullptr);
         SceneAssets::SetResolver(nullptr);
-        EngineFixture::TearDown();
+        Base::TearDown();
         folder.reset();
     }
 
     // A panel manager as the "UI" scene holds it; it opens the main panel on its first frame.
     UIManager* MakeManager() {
         GameObject* camera = GameObject::Create("UICamera");
+        camera->transform()->SetPosition({0.0f, 1000.0f, -200.0f});
         auto* cam = camera->AddComponent<Camera>();
         cam->orthographic = true;
+        cam->orthographicSize = 5.0f;
+        cam->farClipPlane = 200.0f;
+        cam->depth = 10;
         GameObject* go = GameObject::Create("UIManager");
         auto* manager = go->AddComponent<UIManager>();
         manager->UIcamera = cam;
@@ -104,5 +114,7 @@ protected:
     std::shared_ptr<PanelResolver> resolver;
     GameManager* game = nullptr;
 };
+
+using UIFixture = UIWorld<EngineFixture>;
 
 }  // namespace th::test

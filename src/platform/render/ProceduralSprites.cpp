@@ -230,6 +230,111 @@ Recipe Make(std::string_view key) {
             });
         L.push_back(Solid(Grow(cross, 0.1f), Color::white()));
         L.push_back(Gradient(cross, Hex(0xFF8A7A), Hex(0xE8443A)));
+    } else if (key == "button") {
+        // A white pill, tinted by the image colour: a darker lower lip, a soft highlight on top.
+        Sdf pill = [](Vector2 p) { return RoundBox(p, {0, 0.06f}, {0.94f, 0.86f}, 0.5f); };
+        L.push_back(Solid(
+            [](Vector2 p) {
+                return RoundBox(p, {0, -0.04f}, {0.94f, 0.86f}, 0.5f);
+            },
+            Color(0.72f, 0.72f, 0.72f, 1)));
+        L.push_back(Gradient(pill, Color::white(), Color(0.9f, 0.9f, 0.9f, 1)));
+        L.push_back(Solid(Intersect(Grow(pill, -0.14f), Above(0.42f)), Color(1, 1, 1, 0.35f)));
+        r.borderFraction = 0.45f;
+    } else if (key == "card") {
+        // A white card with a soft shadow, for tray options and photographs.
+        L.push_back({[](Vector2 p) {
+                         return RoundBox(p, {0, -0.06f}, {0.88f, 0.86f}, 0.24f);
+                     },
+                     Color(0.35f, 0.2f, 0.1f, 0.25f), Color(0.35f, 0.2f, 0.1f, 0.25f), 0.1f});
+        Sdf card = [](Vector2 p) { return RoundBox(p, {0, 0.04f}, {0.88f, 0.86f}, 0.22f); };
+        L.push_back(Solid(card, Hex(0xE6D3BA)));
+        L.push_back(Solid(Grow(card, -0.04f), Color::white()));
+        r.borderFraction = 0.3f;
+    } else if (key == "circle") {
+        Sdf disc = [](Vector2 p) { return Circle(p, {0, 0.04f}, 0.9f); };
+        L.push_back(Solid(
+            [](Vector2 p) {
+                return Circle(p, {0, -0.04f}, 0.9f);
+            },
+            Color(0.72f, 0.72f, 0.72f, 1)));
+        L.push_back(Gradient(disc, Color::white(), Color(0.9f, 0.9f, 0.9f, 1)));
+    } else if (key == "star_empty") {
+        // The place of a star not earned: a soft sunken star.
+        auto pts = StarPoints({0, -0.04f}, 0.98f, 0.45f, 0);
+        Sdf star = [pts](Vector2 p) { return Polygon(p, pts) - 0.06f; };
+        L.push_back(Solid(Grow(star, -0.06f), Hex(0xCDB89E)));
+        L.push_back(Gradient(Grow(star, -0.15f), Hex(0xE3D3BF), Hex(0xEFE3D3)));
+    } else if (key == "pause") {
+        Sdf disc = [](Vector2 p) { return Circle(p, {0, 0}, 0.94f); };
+        Body(L, disc, Hex(0x2C7F86), Hex(0x7ED4D4), Hex(0x3FAAB0), 0.08f);
+        Sdf bars = Union(
+            [](Vector2 p) {
+                return RoundBox(p, {-0.22f, 0}, {0.12f, 0.42f}, 0.08f);
+            },
+            [](Vector2 p) {
+                return RoundBox(p, {0.22f, 0}, {0.12f, 0.42f}, 0.08f);
+            });
+        L.push_back(Solid(bars, Color::white()));
+    } else if (key == "ribbon") {
+        // The victory banner: a coral band with folded tails.
+        std::vector<Vector2> tailL = {
+            {-3.96f, 0.5f}, {-3.1f, 0.5f}, {-3.1f, -0.86f}, {-3.96f, -0.86f}, {-3.6f, -0.18f}};
+        std::vector<Vector2> tailR = {
+            {3.96f, 0.5f}, {3.1f, 0.5f}, {3.1f, -0.86f}, {3.96f, -0.86f}, {3.6f, -0.18f}};
+        L.push_back(Solid([tailL](Vector2 p) { return Polygon(p, tailL); }, Hex(0xC9503F)));
+        L.push_back(Solid([tailR](Vector2 p) { return Polygon(p, tailR); }, Hex(0xC9503F)));
+        Sdf band = [](Vector2 p) {
+            float arc = std::fabs(p.x) * std::fabs(p.x) * 0.012f;
+            return RoundBox({p.x, p.y + arc}, {0, 0.12f}, {3.4f, 0.74f}, 0.12f);
+        };
+        Body(L, band, Hex(0xB8432F), Hex(0xFF9A7A), Hex(0xF0664C), 0.08f);
+        r.aspect = 4;
+    } else if (key == "spinner") {
+        // Two chasing arrows: an advertisement is on its way.
+        Sdf ring = [](Vector2 p) {
+            float d = std::fabs(Circle(p, {0, 0}, 0.62f)) - 0.13f;
+            return std::max(d, -std::max(std::fabs(p.x) - 0.16f, p.y * (p.x > 0 ? 1.0f : -1.0f)));
+        };
+        std::vector<Vector2> headA = {{0.3f, 0.46f}, {0.3f, 0.98f}, {-0.16f, 0.62f}};
+        std::vector<Vector2> headB = {{-0.3f, -0.46f}, {-0.3f, -0.98f}, {0.16f, -0.62f}};
+        Sdf arrows = Union(ring, Union([headA](Vector2 p) { return Polygon(p, headA); },
+                                       [headB](Vector2 p) { return Polygon(p, headB); }));
+        L.push_back(Solid(Grow(arrows, 0.07f), Hex(0x2E9A4C)));
+        L.push_back(Gradient(arrows, Hex(0xB8F5C2), Hex(0x7EE08E)));
+    } else if (key == "box") {
+        // A cardboard box: the store-everything button.
+        Sdf body = [](Vector2 p) { return RoundBox(p, {0, -0.28f}, {0.78f, 0.56f}, 0.08f); };
+        Body(L, body, Hex(0x9A6A34), Hex(0xE8B877), Hex(0xCF9655), 0.08f);
+        std::vector<Vector2> flapL = {{-0.86f, 0.28f}, {-0.02f, 0.28f}, {-0.18f, 0.7f}, {-0.98f, 0.56f}};
+        std::vector<Vector2> flapR = {{0.86f, 0.28f}, {0.02f, 0.28f}, {0.18f, 0.7f}, {0.98f, 0.56f}};
+        Body(
+            L, [flapL](Vector2 p) { return Polygon(p, flapL) - 0.03f; }, Hex(0x9A6A34), Hex(0xF2C98E),
+            Hex(0xDDA664), 0.07f);
+        Body(
+            L, [flapR](Vector2 p) { return Polygon(p, flapR) - 0.03f; }, Hex(0x9A6A34), Hex(0xF2C98E),
+            Hex(0xDDA664), 0.07f);
+        L.push_back(Solid(
+            [](Vector2 p) {
+                return RoundBox(p, {0, -0.12f}, {0.1f, 0.4f}, 0.02f);
+            },
+            Hex(0xB9874B)));
+    } else if (key == "backdrop") {
+        // A plain warm dark sheet for the veil behind pop-ups (its image or group sets how see-through);
+        // sliced, its small round corners stay small at full screen.
+        L.push_back(Gradient(
+            [](Vector2 p) {
+                return RoundBox(p, {0, 0}, {0.98f, 0.98f}, 0.22f);
+            },
+            Hex(0x3D2B22), Hex(0x2A1D17)));
+        r.borderFraction = 0.3f;
+    } else if (key == "gear") {
+        Sdf gear = [](Vector2 p) {
+            float a = std::atan2(p.y, p.x);
+            float teeth = 0.08f * std::clamp(std::cos(a * 8.0f) * 3.0f, -1.0f, 1.0f);
+            return std::max(Circle(p, {0, 0}, 0.78f + teeth), -Circle(p, {0, 0}, 0.28f));
+        };
+        Body(L, gear, Hex(0x5E6472), Hex(0xD5DAE3), Hex(0x9AA1B0), 0.08f);
     } else if (key == "panel") {
         // Soft shadow, then the cream card with a lighter inner edge.
         L.push_back({[](Vector2 p) {
@@ -307,9 +412,10 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>>& SpriteCache() {
 }  // namespace
 
 const std::vector<std::string>& ProceduralSprites::keys() {
-    static const std::vector<std::string> k = {"star",  "diamond", "ticket",   "advertisement", "lock",
-                                               "cloud", "hand",    "arrow",    "coin",          "tick",
-                                               "cross", "panel",   "progress", "progress_fill"};
+    static const std::vector<std::string> k = {
+        "star",   "diamond",    "ticket", "advertisement", "lock",     "cloud",         "hand",   "arrow",
+        "coin",   "tick",       "cross",  "panel",         "progress", "progress_fill", "button", "card",
+        "circle", "star_empty", "pause",  "ribbon",        "spinner",  "box",           "gear",   "backdrop"};
     return k;
 }
 
