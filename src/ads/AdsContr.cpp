@@ -686,9 +686,9 @@ void AdsContr::OnAppStateChanged(AppState state) {
 
 std::string AdsContr::GetGAID() const {
     try {
-        AndroidJavaClass player(std::string(DesktopBridges::kPlayerClass));
+        AndroidJavaClass player{std::string(DesktopBridges::kPlayerClass)};
         JavaValue activity = player.GetStatic("currentActivity");
-        AndroidJavaClass client(std::string(DesktopBridges::kAdvertisingIdClass));
+        AndroidJavaClass client{std::string(DesktopBridges::kAdvertisingIdClass)};
         JavaValue info = client.CallStatic("getAdvertisingIdInfo", {activity});
         if (info.IsNull()) return "DEFAULT";
         std::string id = info.object().Call("getId").text();

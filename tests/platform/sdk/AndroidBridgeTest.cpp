@@ -24,7 +24,7 @@ protected:
 
 TEST_F(AndroidBridgeTest, TheTrackingBridgeRecordsEachRevenueCallWithItsArguments) {
     {
-        AndroidJavaClass bridgeClass(std::string(DesktopBridges::kTrackBridgeClass));
+        AndroidJavaClass bridgeClass{std::string(DesktopBridges::kTrackBridgeClass)};
         AndroidJavaObject bridge = bridgeClass.CallStatic("instance").object();
         ASSERT_FALSE(bridge.IsNull());
         bridge.Call("trackAdExposeRevenue", {"com.Borin.Casavel", "none", std::int32_t{12500}, "Micro_USD"});
@@ -42,7 +42,7 @@ TEST_F(AndroidBridgeTest, TheTrackingBridgeRecordsEachRevenueCallWithItsArgument
 TEST_F(AndroidBridgeTest, MissingClassesAndMethodsThrowAndLeaveNoHandleOpen) {
     EXPECT_THROW(AndroidJavaClass("com.example.Missing"), AndroidJavaException);
     {
-        AndroidJavaClass bridgeClass(std::string(DesktopBridges::kTrackBridgeClass));
+        AndroidJavaClass bridgeClass{std::string(DesktopBridges::kTrackBridgeClass)};
         EXPECT_THROW(bridgeClass.CallStatic("instanceOf"), AndroidJavaException);
     }
     EXPECT_EQ(AndroidBridge::openClassHandles(), 0u);
@@ -51,9 +51,9 @@ TEST_F(AndroidBridgeTest, MissingClassesAndMethodsThrowAndLeaveNoHandleOpen) {
 }
 
 TEST_F(AndroidBridgeTest, TheAdvertisingIdComesFromThePlayersActivity) {
-    AndroidJavaClass player(std::string(DesktopBridges::kPlayerClass));
+    AndroidJavaClass player{std::string(DesktopBridges::kPlayerClass)};
     JavaValue activity = player.GetStatic("currentActivity");
-    AndroidJavaClass client(std::string(DesktopBridges::kAdvertisingIdClass));
+    AndroidJavaClass client{std::string(DesktopBridges::kAdvertisingIdClass)};
     AndroidJavaObject info = client.CallStatic("getAdvertisingIdInfo", {activity}).object();
     EXPECT_EQ(info.Call("getId").text(), "38400000-8cf0-11bd-b23e-10b96e40000d");
     EXPECT_THROW(client.CallStatic("getAdvertisingIdInfo", {JavaValue()}), AndroidJavaException);

@@ -8,6 +8,10 @@ JavaValue JavaInstance::Get(std::string_view field) {
     throw AndroidJavaException("java.lang.NoSuchFieldError: " + std::string(field));
 }
 
+JavaValue AndroidJavaObject::Call(std::string_view method) const {
+    return Call(method, std::vector<JavaValue>());
+}
+
 JavaValue AndroidJavaObject::Call(std::string_view method, const std::vector<JavaValue>& args) const {
     if (!instance_) throw AndroidJavaException("java.lang.NullPointerException: " + std::string(method));
     return instance_->Call(method, args);

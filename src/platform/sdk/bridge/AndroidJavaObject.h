@@ -29,7 +29,9 @@ public:
 
     bool IsNull() const { return !instance_; }
     // Throws AndroidJavaException on a null object or a missing method.
-    JavaValue Call(std::string_view method, const std::vector<JavaValue>& args = {}) const;
+    JavaValue Call(std::string_view method, const std::vector<JavaValue>& args) const;
+    // A call without arguments (an overload: a default argument would need JavaValue complete here).
+    JavaValue Call(std::string_view method) const;
     JavaInstance* instance() const { return instance_.get(); }
 
 private:
