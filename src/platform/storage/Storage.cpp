@@ -51,11 +51,11 @@ bool EnsureDirectory(const std::string& dir) {
     return false;
 }
 
-std::optional<std::string> FindAssetsNearExecutable() {
+std::optional<fs::path> ExecutableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
-    return Storage::FindAssetsAbove(exe.parent_path().string());
+    return exe.parent_path();
 }
 
 }  // namespace
@@ -92,20 +92,21 @@ std::uint64_t Storage::persistentDataPathVersion() {
 }
 
 std::string Storage::assetsRoot() {
-    std::string env = EnvOrEmpty("TH_ASSETS_DIR");
-    if (!env.empty()) return env;
     StorageState& s = Locations();
     std::lock_guard lock(s.mutex);
     if (!s.explicitAssetsRoot.empty()) return s.explicitAssetsRoot;
+    std::string env = EnvOrEmpty("TH_ASSETS_DIR");
+    if (!env.empty()) return env;
     if (!s.foundAssetsRoot) {
-        std::optional<std::string> found = FindAssetsNearExecutable();
-        if (!found) {
-            // Keep going with a root that simply holds nothing, rather than one that aliases "/".
+        AssetsLookup lookup = LocateAssets();
+        if (!lookup.found) {
             std::error_code cwdError;
-            found = (fs::current_path(cwdError) / "assets").string();
-            Debug::LogError("Storage: no assets folder found above the executable; using " + *found);
+            lookup.found = (fs::current_path(cwdError) / "assets").string();
+            Debug::LogError("Storage: no assets folder (one holding Resources/) found; tried " +
+                            lookup.TriedList() + "; using " + *lookup.found +
+                            " (give one with --assets-dir DIR or TH_ASSETS_DIR)");
         }
-        s.foundAssetsRoot = found;
+        s.foundAssetsRoot = lookup.found;
     }
     return *s.foundAssetsRoot;
 }
@@ -116,13 +117,47 @@ void Storage::SetAssetsRoot(const std::string& dir) {
     s.explicitAssetsRoot = dir;
 }
 
-std::optional<std::string> Storage::FindAssetsAbove(const std::string& startDir) {
+Storage::AssetsLookup Storage::LocateAssets() {
+    AssetsLookup lookup;
+    std::optional<fs::path> bin = ExecutableFolder();
+    if (bin) {
+        lookup.tried.push_back((*bin / "../share/tidyhaven/assets").lexically_normal().string());
+        lookup.tried.push_back((*bin / "assets").string());
+    }
+#ifdef TH_SOURCE_ASSETS_DIR
+    lookup.tried.push_back(TH_SOURCE_ASSETS_DIR);
+#endif
+    for (const std::string& dir : lookup.tried) {
+        if (HoldsAssets(dir)) {
+            lookup.found = dir;
+            return lookup;
+        }
+    }
+    if (bin) {
+        lookup.found = FindAssetsAbove(bin->string());
+        lookup.tried.push_back("the folders above " + bin->string());
+    }
+    return lookup;
+}
+
+std::string Storage::AssetsLookup::TriedList() const {
+    std::string out;
+    for (const std::string& place : tried)
+        out += (out.empty() ? "" : ", ") + place;
+    return out;
+}
+
+bool Storage::HoldsAssets(const std::string& dir) {
     std::error_code ec;
+    return !dir.empty() && fs::is_directory(fs::path(dir) / "Resources", ec);
+}
+
+std::optional<std::string> Storage::FindAssetsAbove(const std::string& startDir) {
     for (fs::path dir = startDir; !dir.empty(); dir = dir.parent_path()) {
         // A folder named "assets" counts only when it holds the built-in resources: build trees have
         // folders of that name too (the binary folder of the asset tests).
         fs::path candidate = dir / "assets";
-        if (fs::is_directory(candidate / "Resources", ec)) return candidate.string();
+        if (HoldsAssets(candidate.string())) return candidate.string();
         if (dir == dir.parent_path()) break;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace th {
 
@@ -20,11 +21,25 @@ public:
     // know to reload.
     static std::uint64_t persistentDataPathVersion();
 
-    // The shipped assets/ folder: $TH_ASSETS_DIR when set, else the folder given to SetAssetsRoot,
-    // else the nearest folder named "assets" walking up from the executable's folder.
+    // The shipped assets/ folder: the folder given to SetAssetsRoot (the game's --assets-dir), else
+    // $TH_ASSETS_DIR, else the first of LocateAssets().tried that holds the built-in resources. When
+    // none does, logs (once) an error naming every place tried and answers <working folder>/assets,
+    // a root that simply holds nothing.
     static std::string assetsRoot();
     // An empty path clears the explicit root.
     static void SetAssetsRoot(const std::string& dir);
+
+    struct AssetsLookup {
+        std::optional<std::string> found;  // the first folder tried that holds Resources/
+        std::vector<std::string> tried;    // in the order looked at
+        std::string TriedList() const;     // "a, b, c" for messages
+    };
+    // Where a program finds the assets on its own: the install layout beside the executable
+    // (<bin>/../share/tidyhaven/assets, then <bin>/assets), the source tree the build was configured
+    // from, then the nearest "assets" folder above the executable.
+    static AssetsLookup LocateAssets();
+    // True when dir is an assets folder: it holds the built-in resources (Resources/).
+    static bool HoldsAssets(const std::string& dir);
     // The nearest folder named "assets" in startDir or one of its parents.
     static std::optional<std::string> FindAssetsAbove(const std::string& startDir);
     static std::string streamingAssetsPath();

@@ -58,26 +58,40 @@ TEST_F(StoragePathTest, DefaultFolderFollowsXdgDataHomeThenHome) {
     EXPECT_FALSE(fs::exists("relative"));
 }
 
-TEST_F(StoragePathTest, AssetsRootPrefersEnvironmentThenExplicitRootThenTheFolderAboveTheExecutable) {
+TEST_F(StoragePathTest, AssetsRootPrefersExplicitRootThenEnvironmentThenTheFolderFound) {
     ScopedEnv noEnv("TH_ASSETS_DIR", std::nullopt);
     Storage::SetAssetsRoot("");
-    // Found by walking up from this test binary (or, in a tree without assets, a root holding nothing).
-    fs::path exe = fs::read_symlink("/proc/self/exe");
-    std::string found = Storage::FindAssetsAbove(exe.parent_path()).value_or(fs::current_path() / "assets");
+    std::string found = Storage::LocateAssets().found.value_or(fs::current_path() / "assets");
     EXPECT_EQ(Storage::assetsRoot(), found);
 
-    Storage::SetAssetsRoot(temp / "explicit");
-    EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
-    EXPECT_EQ(Storage::streamingAssetsPath(), temp / "explicit/StreamingAssets");
-    EXPECT_EQ(Storage::resourcesRoot(), temp / "explicit/Resources");
     {
         ScopedEnv env("TH_ASSETS_DIR", temp / "from-env");
         EXPECT_EQ(Storage::assetsRoot(), temp / "from-env");
         EXPECT_EQ(Storage::resourcesRoot(), temp / "from-env/Resources");
+        // The game's --assets-dir beats the environment.
+        Storage::SetAssetsRoot(temp / "explicit");
+        EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
+        EXPECT_EQ(Storage::streamingAssetsPath(), temp / "explicit/StreamingAssets");
+        EXPECT_EQ(Storage::resourcesRoot(), temp / "explicit/Resources");
+        Storage::SetAssetsRoot("");
+        EXPECT_EQ(Storage::assetsRoot(), temp / "from-env");
     }
-    EXPECT_EQ(Storage::assetsRoot(), temp / "explicit");
-    Storage::SetAssetsRoot("");
     EXPECT_EQ(Storage::assetsRoot(), found);
+}
+
+TEST_F(StoragePathTest, LocateAssetsTriesTheInstallLayoutThenTheSourceTree) {
+    fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+    Storage::AssetsLookup lookup = Storage::LocateAssets();
+    // This test binary sits in a build of the source tree, so the recorded source assets answer and
+    // the search stops there.
+    ASSERT_EQ(lookup.tried.size(), 3u);
+    EXPECT_EQ(lookup.tried[0], (bin / "../share/tidyhaven/assets").lexically_normal());
+    EXPECT_EQ(lookup.tried[1], bin / "assets");
+    EXPECT_EQ(lookup.tried[2], TH_SOURCE_ASSETS_DIR);
+    EXPECT_EQ(lookup.found, TH_SOURCE_ASSETS_DIR);
+    EXPECT_TRUE(Storage::HoldsAssets(TH_SOURCE_ASSETS_DIR));
+    EXPECT_FALSE(Storage::HoldsAssets(temp / "nothing"));
+    EXPECT_FALSE(Storage::HoldsAssets(""));
 }
 
 TEST_F(StoragePathTest, FindAssetsAboveTakesTheNearestAssetsFolder) {
