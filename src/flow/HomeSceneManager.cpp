@@ -1,5 +1,6 @@
 #include "flow/HomeSceneManager.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "flow/GameEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/log/Debug.h"
 #include "ui/UIManager.h"
 
 namespace th {
@@ -26,6 +28,33 @@ void ShowHomeLoading(bool vis) {
     if (UIManager::Instance) UIManager::Instance->SetLoading(vis);
 }
 
+// Bug reports and benchmarks read how long each switch and the whole start-up took from the log.
+using BootClock = std::chrono::steady_clock;
+const BootClock::time_point kProcessStart = BootClock::now();
+
+struct BootTiming {
+    BootClock::time_point start = kProcessStart;  // a reset engine starts a new boot
+    bool reported = false;
+};
+
+BootTiming& Boot() {
+    static BootTiming boot;
+    return boot;
+}
+
+std::string MillisecondsSince(BootClock::time_point start) {
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(BootClock::now() - start).count());
+}
+
+void LogSceneEntered(const std::string& name, BootClock::time_point switchStart) {
+    Debug::Log("Scene " + name + " entered in " + MillisecondsSince(switchStart) + " ms");
+    BootTiming& boot = Boot();
+    if (boot.reported) return;
+    boot.reported = true;
+    Debug::Log("Boot finished in " + MillisecondsSince(boot.start) + " ms (" + name + " shown)");
+}
+
 }  // namespace
 
 HomeSceneManager& HomeSceneManager::Instance() {
@@ -33,7 +62,10 @@ HomeSceneManager& HomeSceneManager::Instance() {
     if (!resetHookAdded) {
         resetHookAdded = true;
         // A reset engine forgets its scenes and their notifications; so does the manager.
-        Engine::AddResetHook([] { HomeSceneManagerSlot::Get().reset(); });
+        Engine::AddResetHook([] {
+            HomeSceneManagerSlot::Get().reset();
+            Boot() = BootTiming{BootClock::now(), false};
+        });
     }
     auto& slot = HomeSceneManagerSlot::Get();
     if (!slot) slot.reset(HomeSceneManagerSlot::Make());
@@ -50,6 +82,7 @@ Task<void> HomeSceneManager::InitScene() {
 }
 
 Task<void> HomeSceneManager::EnterScene(std::string sceneName) {
+    const BootClock::time_point switchStart = BootClock::now();
     ShowHomeLoading(true);
     if (Instance().curScene.isLoaded())
         co_await ResourceManager::Instance()->UnLoadSceneAsync(Instance().curScene);
@@ -59,6 +92,7 @@ Task<void> HomeSceneManager::EnterScene(std::string sceneName) {
     GlobalFunc::N(GameEvent::EnterScene, loaded.scene.name());
     SceneManager::SetActiveScene(loaded.scene);
     ShowHomeLoading(false);
+    LogSceneEntered(loaded.scene.name().empty() ? sceneName : loaded.scene.name(), switchStart);
 }
 
 bool HomeSceneManager::isCurScene(const std::string& sceneName) const {
