@@ -74,15 +74,16 @@ function(th_add_library name)
     endif()
 endfunction()
 
-# th_add_test(<name> DEPS libs...): one gtest binary from every .cpp of the calling folder.
+# th_add_test(<name> DEPS libs... [RUN_WITH command...]): one gtest binary from every .cpp of the
+# calling folder; RUN_WITH runs it through another program (a virtual X server, say).
 function(th_add_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;RUN_WITH" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} th_testsupport GTest::gtest GTest::gmock)
     target_include_directories(${name} PRIVATE ${TH_ROOT}/tests)
     th_apply_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${ARG_RUN_WITH} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "TH_ASSETS_DIR=${TH_ROOT}/assets")
 endfunction()
 

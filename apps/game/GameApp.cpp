@@ -1,5 +1,7 @@
 #include "game/GameApp.h"
 
+#include <cstdlib>
+
 #include "game/ScriptPlayer.h"
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
@@ -32,11 +34,42 @@ bool PrepareDataFolder(const LaunchOptions& options) {
     return true;
 }
 
+// The assets folder: --assets-dir, else $TH_ASSETS_DIR, else wherever Storage finds one. Without
+// one the game has no rooms to show, so it stops with the places it looked at.
+bool ChooseAssetsFolder(const LaunchOptions& options) {
+    std::string given = options.assetsDir;
+    std::string from = "--assets-dir";
+    if (given.empty()) {
+        const char* env = std::getenv("TH_ASSETS_DIR");
+        given = env ? env : "";
+        from = "TH_ASSETS_DIR";
+    }
+    if (!given.empty()) {
+        if (!Storage::HoldsAssets(given)) {
+            Debug::LogError(from + " '" + given +
+                            "' is not an assets folder (it holds no Resources/ folder)");
+            return false;
+        }
+        Storage::SetAssetsRoot(given);
+        return true;
+    }
+    Storage::AssetsLookup lookup = Storage::LocateAssets();
+    if (!lookup.found) {
+        Debug::LogError("no assets folder found (tried " + lookup.TriedList() +
+                        "); give one with --assets-dir DIR or TH_ASSETS_DIR");
+        return false;
+    }
+    Storage::SetAssetsRoot(*lookup.found);
+    Debug::Log("Assets from " + *lookup.found);
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
     Engine::Reset();
     if (!PrepareDataFolder(options)) return 1;
+    if (!ChooseAssetsFolder(options)) return 1;
     Debug::Log("Tidy Haven starting (" + std::string(options.headless ? "headless" : "window") + ")");
     std::unique_ptr<ScriptPlayer> script;
     if (!options.scriptFile.empty()) {
@@ -50,7 +83,13 @@ int RunGame(const LaunchOptions& options) {
     }
     GameManager::launchLevel = options.level;
     Application::SetTargetFrameRate(60);
-    auto render = RenderLoop::Start(options);
+    std::string renderFailure;
+    auto render = RenderLoop::Start(options, renderFailure);
+    if (!render) {
+        Debug::LogError(renderFailure);
+        Debug::SetLogFile("");
+        return 1;
+    }
     if (script) {
         RenderLoop* loop = render.get();
         const std::string shots =

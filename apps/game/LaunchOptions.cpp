@@ -19,11 +19,14 @@ bool ParseLevel(const std::string& text, int32_t& out) {
 }  // namespace
 
 std::string LaunchUsage() {
-    return "usage: tidyhaven [--headless] [--frames N] [--data-dir DIR] [--script FILE]\n"
-           "                 [--screenshot-dir DIR] [--level N] [--autoplay] [--devlink] [--help]\n"
+    return "usage: tidyhaven [--headless | --offscreen-fallback] [--frames N] [--data-dir DIR]\n"
+           "                 [--assets-dir DIR] [--script FILE] [--screenshot-dir DIR] [--level N]\n"
+           "                 [--autoplay] [--devlink] [--help]\n"
            "  --headless          run without a window\n"
+           "  --offscreen-fallback  draw off-screen when no window can open (else: stop)\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      keep saves, preferences and the log in DIR\n"
+           "  --assets-dir DIR    load the game's assets from DIR\n"
            "  --script FILE       play timed input and waits from FILE\n"
            "  --screenshot-dir D  write screenshots into D\n"
            "  --level N           start straight in level N\n"
@@ -42,6 +45,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--offscreen-fallback") {
+            o.offscreenFallback = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--devlink") {
@@ -55,6 +60,8 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a folder"};
+        } else if (a == "--assets-dir") {
+            if (!value(o.assetsDir)) return {std::nullopt, "--assets-dir needs a folder"};
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return {std::nullopt, "--script needs a file"};
         } else if (a == "--level") {

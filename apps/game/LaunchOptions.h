@@ -10,11 +10,13 @@ namespace th::app {
 // What the player (or a test, or CI) asked for on the command line.
 struct LaunchOptions {
     bool headless = false;
+    bool offscreenFallback = false;  // draw off-screen when no window opens, instead of stopping
     bool autoplay = false;
     // Link to the desktop debug tool (apps/devtool): receive its files, send it the log.
     bool devlink = false;
-    int64_t frames = -1;  // -1: until the game quits
-    std::string dataDir;  // empty: the XDG data folder
+    int64_t frames = -1;    // -1: until the game quits
+    std::string dataDir;    // empty: the XDG data folder
+    std::string assetsDir;  // empty: $TH_ASSETS_DIR, else the install layout, else the source tree
     std::string scriptFile;
     std::string screenshotDir;
     int32_t level = 0;  // 0: start where the player is; else straight into this level

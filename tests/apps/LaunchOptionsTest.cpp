@@ -6,7 +6,8 @@ using namespace th::app;
 
 TEST(LaunchOptions, ReadsEveryFlag) {
     auto r = ParseLaunchOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--script", "s.txt",
-                                 "--screenshot-dir", "shots", "--autoplay", "--devlink", "--level", "3"});
+                                 "--screenshot-dir", "shots", "--autoplay", "--devlink", "--level", "3",
+                                 "--assets-dir", "/opt/th/assets", "--offscreen-fallback"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
@@ -21,6 +22,10 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_EQ(none.options->frames, -1);
     EXPECT_FALSE(none.options->devlink);
     EXPECT_EQ(none.options->level, 0);
+    EXPECT_EQ(r.options->assetsDir, "/opt/th/assets");
+    EXPECT_TRUE(r.options->offscreenFallback);
+    EXPECT_FALSE(none.options->offscreenFallback);
+    EXPECT_TRUE(none.options->assetsDir.empty());
 }
 
 TEST(LaunchOptions, RejectsBadInputWithAReason) {
@@ -33,6 +38,7 @@ TEST(LaunchOptions, RejectsBadInputWithAReason) {
         {{"--data-dir"}, "--data-dir"},       {{"--data-dir", "--headless"}, "folder"},
         {{"--fullscreen"}, "'--fullscreen'"}, {{"--level", "0"}, "'0'"},
         {{"--level", "two"}, "'two'"},        {{"--level"}, "--level"},
+        {{"--assets-dir"}, "--assets-dir"},
     };
     for (const auto& c : cases) {
         auto r = ParseLaunchOptions(c.args);

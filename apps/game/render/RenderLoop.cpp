@@ -31,7 +31,7 @@ double NowSeconds() {
 
 }  // namespace
 
-std::unique_ptr<RenderLoop> RenderLoop::Start(const LaunchOptions& options) {
+std::unique_ptr<RenderLoop> RenderLoop::Start(const LaunchOptions& options, std::string& failure) {
     std::unique_ptr<RenderLoop> loop(new RenderLoop());
     loop->screenshotDir_ = options.screenshotDir;
     std::string error;
@@ -42,11 +42,17 @@ std::unique_ptr<RenderLoop> RenderLoop::Start(const LaunchOptions& options) {
             if (loop->gles_) {
                 loop->mode_ = Mode::Window;
             } else {
-                Debug::LogError("RenderLoop: window renderer failed: " + error);
+                error = "window renderer failed: " + error;
                 loop->window_.reset();
             }
-        } else {
-            Debug::LogWarning("RenderLoop: no window (" + error + "), drawing off-screen");
+        }
+        if (!loop->window_) {
+            // A player who asked for a window and sees none must learn why, not watch nothing happen.
+            if (!options.offscreenFallback) {
+                failure = "cannot open a window: " + error + " (--headless runs without one)";
+                return nullptr;
+            }
+            Debug::LogWarning("RenderLoop: no window (" + error + "), drawing off-screen as asked");
         }
     }
     if (loop->mode_ != Mode::Window) {

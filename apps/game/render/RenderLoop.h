@@ -15,16 +15,19 @@ namespace th::app {
 
 struct LaunchOptions;
 
-// Puts pictures on screen for the launcher: a window when one can be opened (and --headless was not
-// asked for), else off-screen through EGL, else the null renderer. Draws once per frame after
-// LateUpdate, presents to the window, writes screenshots (F12 in the window; with --screenshot-dir
-// every `kScreenshotEvery` frames and once at the end).
+// Puts pictures on screen for the launcher: a window unless --headless was asked for (when none can
+// open, Start fails, or with --offscreen-fallback goes on off-screen), else off-screen through EGL,
+// else the null renderer. Draws once per frame after LateUpdate, presents to the window, writes
+// screenshots (F12 in the window; with --screenshot-dir every `kScreenshotEvery` frames and once at
+// the end).
 class RenderLoop {
 public:
     enum class Mode { Window, Offscreen, Null };
     static constexpr int kScreenshotEvery = 120;
 
-    static std::unique_ptr<RenderLoop> Start(const LaunchOptions& options);
+    // Null, with `failure` set to a one-line reason, when a window was asked for and cannot open
+    // (neither --headless nor --offscreen-fallback given).
+    static std::unique_ptr<RenderLoop> Start(const LaunchOptions& options, std::string& failure);
     ~RenderLoop();
     RenderLoop(const RenderLoop&) = delete;
     RenderLoop& operator=(const RenderLoop&) = delete;

@@ -89,6 +89,10 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
+std::string OrUnknown(const char* sdlError) {
+    return sdlError && *sdlError ? sdlError : "SDL gave no reason";
+}
+
 int MouseButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -104,13 +108,29 @@ int MouseButtonIndex(uint8_t sdlButton) {
 
 }  // namespace
 
+bool SdlWindow::IsVirtualVideoDriver(const char* driver) {
+    if (!driver) return true;
+    std::string name(driver);
+    return name == "offscreen" || name == "dummy";
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string& error) {
     // Real touches stay touches; the engine's input makes the first finger drive the mouse itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    // GLES contexts through EGL on X11 too: many X servers (Xvfb, some drivers) offer no GLX visual
+    // for OpenGL ES, and SDL then fails without saying why.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL settles for a driver that shows nothing; a window there is no window.
+    if (IsVirtualVideoDriver(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no display to open a window on (SDL has only its \"") +
+                SDL_GetCurrentVideoDriver() + "\" video driver; DISPLAY and WAYLAND_DISPLAY name no server)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     // Loaded explicitly so that closing the window does not unload it (see the destructor).
@@ -131,13 +151,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
-        error = std::string("SDL window: ") + SDL_GetError();
+        error = std::string("SDL window: ") + OrUnknown(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string("OpenGL ES 3.0 context: ") + SDL_GetError();
+        error = std::string("OpenGL ES 3.0 context: ") + OrUnknown(SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;

@@ -20,8 +20,11 @@ public:
         bool resizable = true;
     };
 
-    // Null, with `error` set, when there is no display or no GLES 3.0 context to be had.
+    // Null, with `error` set to a one-line reason, when there is no display (SDL's "offscreen" and
+    // "dummy" drivers show nothing, so they count as none) or no GLES 3.0 context to be had.
     static std::unique_ptr<SdlWindow> Create(const Options& options, std::string& error);
+    // True for SDL video drivers that put nothing on a screen.
+    static bool IsVirtualVideoDriver(const char* driver);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

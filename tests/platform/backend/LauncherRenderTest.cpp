@@ -36,7 +36,9 @@ TEST_F(LauncherRenderTest, HeadlessRunWritesScreenshotsOfTheDemoRoom) {
     app::LaunchOptions options;
     options.headless = true;
     options.screenshotDir = dir_.string();
-    auto loop = app::RenderLoop::Start(options);
+    std::string failure;
+    auto loop = app::RenderLoop::Start(options, failure);
+    ASSERT_TRUE(loop) << failure;
     if (loop->mode() != app::RenderLoop::Mode::Offscreen) GTEST_SKIP() << "no EGL off-screen rendering here";
     app::DemoScene::Build();
     Engine::Run(app::RenderLoop::kScreenshotEvery + 5);
@@ -52,23 +54,35 @@ TEST_F(LauncherRenderTest, HeadlessRunWritesScreenshotsOfTheDemoRoom) {
     EXPECT_TRUE(File::Exists(dir_ / "screenshot_000120.png"));
 }
 
-TEST_F(LauncherRenderTest, WindowOpensOnSdlsOffscreenDriverAndSizesTheScreen) {
-    // SDL's own off-screen video driver stands in for a display.
+// SDL's own "offscreen" and "dummy" video drivers (what it settles for with no display) show nothing,
+// so they count as no window: the launcher stops with the reason, or draws off-screen when asked to.
+TEST_F(LauncherRenderTest, VirtualVideoDriversCountAsNoWindow) {
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     std::string saved = previous ? previous : "";
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    auto window = SdlWindow::Create({}, error);
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SCOPED_TRACE(driver);
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        std::string error;
+        EXPECT_FALSE(SdlWindow::Create({}, error));
+        EXPECT_NE(error.find(std::string("\"") + driver + "\""), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+
+        app::LaunchOptions options;
+        std::string failure;
+        EXPECT_FALSE(app::RenderLoop::Start(options, failure));
+        EXPECT_NE(failure.find("cannot open a window"), std::string::npos) << failure;
+        EXPECT_NE(failure.find(driver), std::string::npos) << failure;
+
+        options.offscreenFallback = true;
+        auto loop = app::RenderLoop::Start(options, failure);
+        ASSERT_TRUE(loop);
+        EXPECT_NE(loop->mode(), app::RenderLoop::Mode::Window);
+    }
+    EXPECT_TRUE(SdlWindow::IsVirtualVideoDriver(nullptr));
+    EXPECT_FALSE(SdlWindow::IsVirtualVideoDriver("x11"));
     if (previous) {
         ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     } else {
         ::unsetenv("SDL_VIDEODRIVER");
     }
-    if (!window) GTEST_SKIP() << "no SDL window: " << error;
-    EXPECT_EQ(window->drawableWidth(), 540);
-    EXPECT_EQ(window->drawableHeight(), 960);
-    EXPECT_EQ(Screen::width(), 540);
-    EXPECT_EQ(Screen::height(), 960);
-    EXPECT_TRUE(window->PumpEvents());
-    EXPECT_FALSE(window->TakeScreenshotRequest());
 }

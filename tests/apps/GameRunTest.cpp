@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/render/ImageConversion.h"
+#include "platform/render/Texture2D.h"
+#include "platform/storage/File.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The built game, run as a player would: from a folder that has nothing to do with the build.
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("th_gamerun_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "empty");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Exit code of the game; its output lands in `output`.
+    int Run(const std::string& env, const std::string& args) {
+        std::string command = "cd '" + dir.string() + "' && env -u TH_ASSETS_DIR " + env +
+                              " '" TH_GAME_EXE "' " + args + " --data-dir '" + (dir / "data").string() +
+                              "' > out.txt 2>&1";
+        int status = std::system(command.c_str());
+        output = th::File::ReadAllText((dir / "out.txt").string()).value_or("");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+    std::string output;
+};
+
+size_t DistinctColours(const th::Texture2D& image) {
+    std::set<uint32_t> colours;
+    const std::vector<uint8_t>& rgba = image.rawData();
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+    return colours.size();
+}
+
+}  // namespace
+
+TEST_F(GameRunTest, FindsItsAssetsFromAnyFolderAndDrawsTheHome) {
+    // Long enough for the start scene's advertising window and the boot into the home.
+    ASSERT_EQ(Run("", "--headless --frames 540 --screenshot-dir shots"), 0) << output;
+    EXPECT_NE(output.find("Assets from " TH_SOURCE_ASSETS_DIR), std::string::npos) << output;
+    EXPECT_EQ(output.find("[error] Storage"), std::string::npos) << output;
+    EXPECT_NE(output.find("Scene Home entered in "), std::string::npos) << output;
+    EXPECT_NE(output.find("Boot finished in "), std::string::npos) << output;
+
+    auto bytes = th::File::ReadAllBytes((dir / "shots/screenshot_000540.png").string());
+    ASSERT_TRUE(bytes.has_value()) << output;
+    th::Texture2D shot(1, 1);
+    ASSERT_TRUE(th::ImageConversion::LoadImage(shot, *bytes));
+    EXPECT_GT(DistinctColours(shot), 64u) << "the home is drawn, not the clear colour alone";
+}
+
+TEST_F(GameRunTest, StopsWithOneLineSayingWhyWhenItCannotStartAsAsked) {
+    const std::string empty = (dir / "empty").string();
+    struct Case {
+        const char* name;
+        std::string env;
+        std::string args;
+        std::string said;
+    } cases[] = {
+        {"assets-dir without assets", "", "--headless --frames 1 --assets-dir '" + empty + "'",
+         "--assets-dir '" + empty + "' is not an assets folder"},
+        {"environment without assets", "TH_ASSETS_DIR='" + empty + "'", "--headless --frames 1",
+         "TH_ASSETS_DIR '" + empty + "' is not an assets folder"},
+        {"window without a display", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 1",
+         "cannot open a window: no display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.env, c.args), 1) << output;
+        EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    }
+    // Asked to fall back, the window-less run goes on off-screen.
+    EXPECT_EQ(Run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--offscreen-fallback --frames 1"), 0)
+        << output;
+    EXPECT_NE(output.find("drawing off-screen as asked"), std::string::npos) << output;
+}
