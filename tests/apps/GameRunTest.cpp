@@ -3,12 +3,12 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "platform/render/ImageConversion.h"
 #include "platform/render/Texture2D.h"
 #include "platform/storage/File.h"
+#include "support/ImageChecks.h"
 
 namespace fs = std::filesystem;
 
@@ -38,14 +38,6 @@ protected:
     std::string output;
 };
 
-size_t DistinctColours(const th::Texture2D& image) {
-    std::set<uint32_t> colours;
-    const std::vector<uint8_t>& rgba = image.rawData();
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
-    return colours.size();
-}
-
 }  // namespace
 
 TEST_F(GameRunTest, FindsItsAssetsFromAnyFolderAndDrawsTheHome) {
@@ -60,7 +52,7 @@ TEST_F(GameRunTest, FindsItsAssetsFromAnyFolderAndDrawsTheHome) {
     ASSERT_TRUE(bytes.has_value()) << output;
     th::Texture2D shot(1, 1);
     ASSERT_TRUE(th::ImageConversion::LoadImage(shot, *bytes));
-    EXPECT_GT(DistinctColours(shot), 64u) << "the home is drawn, not the clear colour alone";
+    EXPECT_GT(th::test::DistinctColours(shot), 64u) << "the home is drawn, not the clear colour alone";
 }
 
 TEST_F(GameRunTest, StopsWithOneLineSayingWhyWhenItCannotStartAsAsked) {

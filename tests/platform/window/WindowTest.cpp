@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "game/LaunchOptions.h"
 #include "game/render/DemoScene.h"
@@ -12,20 +11,13 @@
 #include "platform/render/ImageConversion.h"
 #include "platform/storage/File.h"
 #include "support/EngineFixture.h"
+#include "support/ImageChecks.h"
 
 using namespace th;
 
 namespace {
 
 class WindowTest : public test::EngineFixture {};
-
-size_t DistinctColours(const Texture2D& image) {
-    std::set<uint32_t> colours;
-    const std::vector<uint8_t>& rgba = image.rawData();
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
-    return colours.size();
-}
 
 }  // namespace
 
@@ -54,6 +46,6 @@ TEST_F(WindowTest, OpensOnTheXServerDrawsFramesReadsOneBackAndCloses) {
     ASSERT_TRUE(ImageConversion::LoadImage(frame, *bytes));
     EXPECT_EQ(frame.width(), 540);
     EXPECT_EQ(frame.height(), 960);
-    EXPECT_GT(DistinctColours(frame), 32u) << "the room is drawn, not the clear colour alone";
+    EXPECT_GT(test::DistinctColours(frame), 32u) << "the room is drawn, not the clear colour alone";
     loop.reset();  // closes the window
 }
