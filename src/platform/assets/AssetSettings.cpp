@@ -16,6 +16,11 @@ std::string AssetSettings::DefaultContentPath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::string besideExe = ec ? std::string("content") : (exe.parent_path() / "content").string();
+    // An installed game keeps its content with its assets: <prefix>/bin/.. /share/tidyhaven/content.
+    if (!ec && !File::Exists(besideExe + "/catalog.json")) {
+        std::string installed = (exe.parent_path() / "../share/tidyhaven/content").lexically_normal().string();
+        if (File::Exists(installed + "/catalog.json")) return installed;
+    }
 #ifdef TH_BUILD_CONTENT_DIR
     // Programs of a build tree other than the game (tests, tools) use the content it built.
     if (!File::Exists(besideExe + "/catalog.json") &&

@@ -26,8 +26,9 @@ struct AssetSettings {
     // PEM file of the authorities an https content server must be signed by; empty: the system's.
     std::string caFile;
 
-    // The content folder ($TH_CONTENT_DIR, else "content" beside the executable, else the one this
-    // build tree made), its settings.json, and the default cache paths.
+    // The content folder ($TH_CONTENT_DIR, else "content" beside the executable, else the install
+    // layout's <bin>/../share/tidyhaven/content, else the one this build tree made), its
+    // settings.json, and the default cache paths.
     static AssetSettings Defaults();
     static std::string DefaultContentPath();
     // Reads settings.json of a content folder into these settings; false when there is none or it
