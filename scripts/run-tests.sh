@@ -20,15 +20,28 @@ builds=${TH_TEST_BUILD_ROOT:-${TMPDIR:-/tmp}/tidyhaven-tests-$(id -u)-$(echo "$r
 release="$builds/release"
 sanitize="$builds/sanitize"
 
+# Each phase's wall time, and the processor time its programs used (on a busy machine the second
+# tells what the phase costs; divided by the cores, what it takes on an idle one).
 phase_names=()
 phase_seconds=()
+phase_cpu=()
 phase_name=""
 phase_start=0
+phase_cpu_start=0
 run_start=$(date +%s)
+cpu_file=$(mktemp)
+# Sets cpu_used to the seconds of processor time the finished child processes took so far (`times`
+# must run in this shell, not in a command substitution).
+children_cpu() {
+    times >"$cpu_file"
+    cpu_used=$(awk 'NR == 2 { s = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] } printf "%d", s }' "$cpu_file")
+}
 end_phase() {
     if [[ -n "$phase_name" ]]; then
+        children_cpu
         phase_names+=("$phase_name")
         phase_seconds+=($(($(date +%s) - phase_start)))
+        phase_cpu+=($((cpu_used - phase_cpu_start)))
     fi
     phase_name=""
 }
@@ -36,17 +49,22 @@ phase() {
     end_phase
     phase_name=$1
     phase_start=$(date +%s)
+    children_cpu
+    phase_cpu_start=$cpu_used
     echo "== $1"
 }
+mmss() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 report() {
     local status=${1:-$?}
     end_phase
-    echo "== phase times"
+    echo "== phase times (wall, processor)"
+    local cpu_total=0
     for i in "${!phase_names[@]}"; do
-        printf '   %-34s %4d:%02d\n' "${phase_names[$i]}" $((phase_seconds[i] / 60)) $((phase_seconds[i] % 60))
+        printf '   %-44s %7s %7s\n' "${phase_names[$i]}" "$(mmss "${phase_seconds[$i]}")" "$(mmss "${phase_cpu[$i]}")"
+        cpu_total=$((cpu_total + phase_cpu[i]))
     done
-    local total=$(($(date +%s) - run_start))
-    printf '   %-34s %4d:%02d\n' "total" $((total / 60)) $((total % 60))
+    printf '   %-44s %7s %7s\n' "total" "$(mmss $(($(date +%s) - run_start)))" "$(mmss "$cpu_total")"
+    rm -f "$cpu_file"
     [[ $status -eq 0 ]] || echo "test command FAILED (build folders kept in $builds)"
 }
 trap report EXIT
