@@ -154,8 +154,15 @@ Task<BundleStore::Bytes> BundleStore::RunDownload(CatalogBundle info, AssetSetti
     for (int attempt = 0;; ++attempt) {
         HttpRequest request = BundleRequest(info, settings, progress);
         std::int64_t held = toFile ? cache.PartialSize(info) : 0;
+        if (held == info.size && attempt == 0) {
+            // Whole but not yet kept (the app stopped before the last step): keep it if it checks out.
+            std::optional<std::vector<std::uint8_t>> whole = File::ReadAllBytes(cache.PartialPathFor(info));
+            std::string why;
+            if (whole && Verify(info, *whole, why) && cache.CommitPartial(info))
+                co_return std::make_shared<const std::vector<std::uint8_t>>(std::move(*whole));
+        }
         if (held >= info.size) {
-            cache.RemovePartial(info);  // complete but unverified, or too long: start over
+            cache.RemovePartial(info);  // too long, or whole and wrong: start over
             held = 0;
         }
         if (toFile) {

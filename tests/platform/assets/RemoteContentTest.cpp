@@ -415,6 +415,17 @@ TEST_F(RemoteContentTest, ATamperedPartialDownloadIsRefusedAndFetchedAgainWhole)
     EXPECT_EQ(server->ranges(), (std::vector<std::string>{"bytes=10000-", ""}));
     EXPECT_EQ(CacheFolder(), std::vector<std::string>{prices.hash + ".bundle"});
 
+    // A whole partial file left by a stop before it was kept is checked and kept without a fetch.
+    std::vector<std::uint8_t> bytes =
+        *File::ReadAllBytes(dir / ("data/AssetCache/" + prices.hash + ".bundle"));
+    AssetSystem::ClearCacheAsync();
+    Frames(2);
+    ASSERT_TRUE(File::WriteAllBytes(dir / ("data/AssetCache/" + prices.hash + ".partial"), bytes));
+    server->ClearRequests();
+    ASSERT_EQ(Download({"Data/prices"}).Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(CacheFolder(), std::vector<std::string>{prices.hash + ".bundle"});
+
     // Tampered on the server: refused every time, nothing kept.
     AssetSystem::ClearCacheAsync();
     Frames(2);

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <enet/enet.h>
+
 #include "platform/net/NetDataReader.h"
 #include "platform/net/NetDataWriter.h"
 #include "platform/net/NetManager.h"
@@ -213,6 +215,67 @@ TEST(NetManagerTest, UnconnectedDatagramsReachOnlyManagersThatTakeThem) {
     tooBig.PutBytes(std::vector<std::uint8_t>(NetManager::kMaxUnconnectedBytes + 1, 0));
     EXPECT_FALSE(sender.SendUnconnectedMessage(tooBig, {"127.0.0.1", receiver.localPort()}));
     EXPECT_FALSE(sender.SendUnconnectedMessage(w, {"not an address", 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// An accepting side that does not hold the key and answers the handshake with a made-up proof, as
+// an impostor tool on the network would: the connecting side must drop it without ever counting
+// it as connected, and messages it sends meanwhile must not reach the listener.
+TEST(NetManagerTest, AnImpostorThatCannotProveTheKeyIsDropped) {
+    ASSERT_EQ(enet_initialize(), 0);
+    for (bool messageBeforeTheKey : {false, true}) {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = 0;
+        ENetHost* impostor = enet_host_create(&address, 4, 4, 0, 0);
+        ASSERT_NE(impostor, nullptr);
+        Recorder victim("PlumRiverGate4417");
+        NetManager client(victim, 4);
+        ASSERT_TRUE(client.Start("127.0.0.1", 0));
+        ASSERT_TRUE(client.Connect("127.0.0.1", impostor->address.port, "PlumRiverGate4417"));
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool proofSent = false;
+        while (victim.disconnected.empty() && std::chrono::steady_clock::now() < deadline) {
+            client.PollEvents();
+            ENetEvent event;
+            while (enet_host_service(impostor, &event, 0) > 0) {
+                auto send = [&](std::vector<std::uint8_t> bytes, std::uint8_t channel) {
+                    enet_peer_send(event.peer, channel,
+                                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+                };
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    std::vector<std::uint8_t> challenge(17, 7);
+                    challenge[0] = 0xC1;
+                    send(challenge, 0);
+                    if (messageBeforeTheKey) {
+                        NetDataWriter early;
+                        early.PutString("file before the key");
+                        send(std::vector<std::uint8_t>(early.data().begin(), early.data().end()), 3);
+                    }
+                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    enet_packet_destroy(event.packet);
+                    std::vector<std::uint8_t> accept(33, 0);  // a proof made without the key
+                    accept[0] = 0xC3;
+                    send(accept, 0);
+                    proofSent = true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!messageBeforeTheKey) {
+            EXPECT_TRUE(proofSent) << "the made-up proof was what got it dropped";
+        }
+        EXPECT_TRUE(victim.connected.empty()) << messageBeforeTheKey;
+        EXPECT_TRUE(victim.received.empty()) << messageBeforeTheKey;
+        ASSERT_EQ(victim.disconnected.size(), 1u) << messageBeforeTheKey;
+        EXPECT_EQ(victim.disconnected[0], DisconnectReason::InvalidProof) << messageBeforeTheKey;
+        client.Stop();
+        enet_host_destroy(impostor);
+    }
+    enet_deinitialize();
 }
 
 }  // namespace
