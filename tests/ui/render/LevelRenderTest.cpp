@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "GlFixture.h"
+#include "UIFixture.h"
+#include "level/play/CurrentLevelFunitureManager.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelSaver.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/ImageConversion.h"
+#include "platform/render/ProceduralSprites.h"
+#include "platform/storage/File.h"
+#include "ui/CurrentLevelUI.h"
+#include "ui/FunitureDisplay.h"
+#include "ui/GameEendingUI.h"
+#include "ui/UIName.h"
+
+namespace th::test {
+namespace {
+
+// The first room of the game with the HUD, the main panel and the panels over it, drawn for real.
+class LevelRenderTest : public UIWorld<GlFixture> {
+protected:
+    void SetUp() override {
+        UIWorld<GlFixture>::SetUp();
+        if (IsSkipped()) return;
+        game->DataManager->SetCurrentLevelId(1);
+        game->DataManager->SetStarCount(6);
+        game->DataManager->SetJemCount(40);
+        SceneManager::LoadScene("Scene/Level1", LoadSceneMode::Additive);
+        Frames(2);
+        level = CurrentLevelManager::Instance.get();
+        ASSERT_NE(level, nullptr);
+        manager = MakeManager();
+        Camera* ui = manager->UCamera();
+        ui->clearFlags = CameraClearFlags::Depth;
+        ui->cullingMask = 1u << LayerMask::NameToLayer("UI");
+        hud = PrefabLibrary::Instantiate(CurrentLevelUI::kHudKey)->GetComponent<CurrentLevelUI>();
+        level->LevelUI = hud;
+        hud->Init();
+        hud->RefreshUI({0.4f, LevelStep::AddtoNewfurniture, false, false});
+        Frames(70);  // the main panel has faded in
+    }
+    // A pixel at a point of the 1080 x 1920 reference frame (from the lower left).
+    static Color AtReference(const Texture2D& image, float x, float y) {
+        return image.GetPixel(static_cast<int>(x / 2.0f), static_cast<int>(y / 2.0f));
+    }
+
+    CurrentLevelManager* level = nullptr;
+    UIManager* manager = nullptr;
+    CurrentLevelUI* hud = nullptr;
+};
+
+TEST_F(LevelRenderTest, TheHudDrawsOverTheRoom) {
+    Texture2D image = Frame();
+    WritePng(image, "hud_over_level");
+    ExpectNotBlank(image, 200);
+    // The pause button (teal) at the upper left, the bar's green fill at its left end, cream counters.
+    Color pause = AtReference(image, 92, 1920 - 236);
+    EXPECT_GT(pause.g, pause.r + 0.15f);
+    Color fill = AtReference(image, 540 + 60 - 200, 1920 - 236);
+    EXPECT_GT(fill.g, fill.r + 0.15f);
+    Color pill = AtReference(image, 540 + 125, 1920 - 92);
+    EXPECT_GT(pill.r, 0.9f);
+    EXPECT_GT(pill.g, 0.85f);
+}
+
+TEST_F(LevelRenderTest, TheTrayOpensOverTheRoomWithItsCards) {
+    CurrentLevelFunitureManager* slot = level->Saver->FunitureManagers.front().get();
+    ASSERT_NE(slot, nullptr);
+    slot->configs[0].Pic = ProceduralSprites::Get("box", 128);
+    slot->configs[1].Pic = ProceduralSprites::Get("star", 128);
+    hud->DisplayUI->Display(slot, nullptr, false);
+    Frames(1);
+    Texture2D image = Frame();
+    WritePng(image, "tray_open");
+    ExpectNotBlank(image, 200);
+    // The two cards are white; the second shows its price.
+    Color card = AtReference(image, 540 - 378 + 80, 196 - 70);
+    EXPECT_GT(card.r, 0.95f);
+    EXPECT_GT(card.b, 0.95f);
+    EXPECT_TRUE(hud->DisplayUI->items[1]->NotBuy->activeSelf());
+    EXPECT_FALSE(hud->DisplayUI->items[2]->gameObject()->activeSelf());
+}
+
+TEST_F(LevelRenderTest, TheEndingShowsAndKeepsAPhotographOfTheRoom) {
+    // The ending camera, as the level controller leaves it: the room seen into a texture.
+    GameObject* go = GameObject::Create("EndingCamera");
+    Camera* main = level->MainCamera.get();
+    go->transform()->SetPosition(main->transform()->position());
+    go->transform()->SetRotation(main->transform()->rotation());
+    Camera* ending = go->AddComponent<Camera>();
+    ending->orthographic = true;
+    ending->orthographicSize = 4.6f;
+    ending->clearFlags = CameraClearFlags::SolidColor;
+    ending->backgroundColor = main->backgroundColor;
+    ending->cullingMask = main->cullingMask & ~(1u << LayerMask::NameToLayer("UI"));
+    ending->targetTexture = std::make_shared<RenderTexture>(480, 360);
+    level->EndingCamera = ending;
+    hud->gameObject()->SetActive(false);
+    game->DataManager->LevelStarCount()[1] = 2;
+    game->DataManager->SetCurrentLevelRewardCount(10);
+    game->DataManager->SetCurrentLevelADRewardCount(30);
+    Frame();  // the ending camera's texture holds the room
+
+    manager->ShowPanel(UIName::GameEendingUI, {}, nullptr).Forget();
+    Frames(80);
+    auto* panel = dynamic_cast<GameEendingUI*>(manager->GetPanel(UIName::GameEendingUI));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Stars[0]->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(panel->Stars[1]->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(panel->Stars[2]->gameObject()->activeInHierarchy());
+    Texture2D image = Frame();
+    WritePng(image, "ending_screen");
+    ExpectNotBlank(image, 200);
+
+    // The photograph was written from the ending camera: decoded, it is the room, not a blank.
+    auto bytes = File::ReadAllBytes(GameEendingUI::PhotoPath(1));
+    ASSERT_TRUE(bytes.has_value());
+    Texture2D photo(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(photo, *bytes));
+    EXPECT_EQ(photo.width(), 480);
+    EXPECT_EQ(photo.height(), 360);
+    ExpectNotBlank(photo, 100);
+    int room = 0;
+    for (int y = 0; y < photo.height(); y += 6)
+        for (int x = 0; x < photo.width(); x += 6) {
+            Color c = photo.GetPixel(x, y);
+            Color clear = main->backgroundColor;
+            if (std::fabs(c.r - clear.r) + std::fabs(c.g - clear.g) + std::fabs(c.b - clear.b) > 0.1f) ++room;
+        }
+    EXPECT_GT(room, 80 * 60 / 4);  // at least a quarter of the picture is the room
+}
+
+}  // namespace
+}  // namespace th::test
