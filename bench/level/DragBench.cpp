@@ -1,10 +1,13 @@
 // One drag frame of a piece over a furnished room: the drag ray's landing on the floor, the placement
-// test against every standing piece and the room's fixed colliders, and the neighbour snap.
+// test against every standing piece and the room's fixed colliders, and the neighbour snap; and one
+// whole level frame with the piece held by a finger (input, the level controller's camera ray, the
+// drag and the placement test, and everything else a frame runs).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 
+#include "config/DragConfig.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
 #include "level/furniture/BaseFurniture.h"
@@ -17,9 +20,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputInjector.h"
 #include "platform/log/Debug.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -72,8 +77,8 @@ BaseFunitureRayCast* Piece(Room& room, const std::string& name, Vector3 position
 }
 
 // A square floor with side planes and two walls, `count` pieces standing on it in a grid, and one
-// more piece held by the finger.
-Room BuildRoom(int count) {
+// more piece held by the finger (or, with a camera looking straight down at the room, waiting for one).
+Room BuildRoom(int count, bool withCamera = false) {
     Debug::SetEchoToStderr(false);
     Engine::Reset();
     Room room;
@@ -88,6 +93,20 @@ Room BuildRoom(int count) {
     room.level->Collider = room.tester;
     room.tester->_Saver = room.saver;
     room.tester->Init();
+    if (withCamera) {
+        GameObject* cameraObject = GameObject::Create("Main Camera");
+        cameraObject->transform()->SetPositionAndRotation({0, 40, 0}, Quaternion::Euler(90, 0, 0));
+        Camera* camera = cameraObject->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = half / 0.5625f;  // the whole room across the portrait screen
+        room.level->MainCamera = camera;
+        auto config = std::make_shared<DragConfig>();
+        config->MoveRayOffset = Vector3::zero();  // the drag ray straight under the finger
+        room.level->_dragConfig = config;
+    }
+    // The controller starts (an empty level save) before the room is furnished, so the pieces stand
+    // where they are put here.
+    Engine::Step();
 
     BoxCollider* floorBox =
         Box("Floor", {0, -0.05f, 0}, {2 * half, 0.1f, 2 * half}, LayerMask::NameToLayer("Room"));
@@ -113,7 +132,7 @@ Room BuildRoom(int count) {
         piece->SetPutObj(room.floor);
     }
     room.dragged = Piece(room, "Held", {0, 0, -half + 1});
-    Engine::Step();  // the controller starts
+    if (withCamera) return room;
     room.dragged->BeginDrag(Ray({0, 10, 0}, Vector3::down()));
     for (int i = 0; i < 13; ++i)
         Engine::Step();  // the model's glide-in ends
@@ -148,6 +167,42 @@ void BM_DragFrameNudged(benchmark::State& state) {
     DragFrame(state, true);
 }
 
+// The held piece pressed by a finger; the finger then moves between two spots beside the middle pieces,
+// one move a frame.
+void LevelFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Room room = BuildRoom(count, true);
+    Camera* camera = room.level->MainCamera.get();
+
+    auto screen = [camera](Vector3 world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return Vector2(p.x, p.y);
+    };
+    InputInjector::TouchDown(0, screen(room.dragged->transform()->position() + Vector3(0, kSize / 2, 0)));
+    for (int i = 0; i < 14; ++i)
+        Engine::Step();  // pressed, and the glide-in is over
+    const float origin = -(room.columns - 1) * kSpacing / 2;
+    const float middle = origin + (room.columns / 2) * kSpacing;
+    const Vector2 spots[] = {screen({middle + kSpacing / 2, 0, middle}),
+                             screen({middle + 1.5f * kSpacing, 0, middle})};
+    size_t frame = 0;
+    int landed = 0;
+    for (auto _ : state) {
+        InputInjector::TouchMove(0, spots[frame++ & 1]);
+        Engine::Step();
+        landed += room.dragged->IsVirtualFuniture() ? 0 : 1;
+    }
+    state.counters["landed"] = benchmark::Counter(landed, benchmark::Counter::kAvgIterations);
+    state.counters["held"] = room.level->CurrentRaycastobj.get() == room.dragged ? 1 : 0;
+    state.SetComplexityN(count);
+    InputInjector::Reset();
+    Engine::Reset();
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    LevelFrame(state);
+}
+
 BENCHMARK(BM_DragFrame)
     ->Arg(30)
     ->Arg(100)
@@ -162,6 +217,13 @@ BENCHMARK(BM_DragFrameNudged)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+BENCHMARK(BM_LevelFrame)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 
