@@ -15,7 +15,10 @@
 #include "level/furniture/BaseFurnitureAnnimation.h"
 #include "level/furniture/BaseFurnitureRules.h"
 #include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelSaver.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,7 +27,9 @@
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/FileAssetResolver.h"
 #include "platform/scene/PrefabLibrary.h"
+#include "platform/scene/SceneAssets.h"
 #include "platform/scene/SceneFiles.h"
 
 namespace th::test {
@@ -254,6 +259,44 @@ TEST_F(EffectsRenderTest, AnOrganizeBoxOpensAtTheFirstTapAndPopsItsPieceOut) {
               0.1f)
         << "the mug waits at the spawn point";
     EXPECT_TRUE(mug->gameObject()->activeSelf());
+}
+
+TEST_F(EffectsRenderTest, TheFirstBedroomsBoxHandsOutAPieceThatFloatsSeeThroughUntilItLands) {
+    SceneAssets::SetResolver(std::make_shared<FileAssetResolver>());
+    SceneManager::LoadScene("Scene/Level1");
+    Frames(1);
+    CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+    ASSERT_NE(level, nullptr);
+    Camera* cam = level->MainCamera.get();
+    OrganizeBox* box = level->Saver->OrganizeBoxs[0].get();
+    level->NextStatu();  // the drag step: the box appears
+    Frames(70);
+    box->EndDrag(true);
+    Frames(60);
+    Texture2D handedOut = Frame();
+    WritePng(handedOut, "room1_box_open");
+    BaseFunitureRayCast* pillow = box->spawnPosion->GetChild(0)->GetComponent<BaseFunitureRayCast>();
+    ASSERT_EQ(pillow->gameObject()->name(), "Pillow");
+
+    // Dragged over the wardrobe's corner, where nothing takes it, it floats see-through.
+    pillow->BeginDrag(cam->ScreenPointToRay(cam->WorldToScreenPoint(pillow->transform()->position())));
+    Frames(13);
+    const Vector3 bed(0.8f, 0.63f, 2.05f);
+    pillow->OnDrag(cam->ScreenPointToRay(cam->WorldToScreenPoint({-2.8f, 3.2f, -2.9f})));
+    Texture2D floating = Frame();
+    WritePng(floating, "room1_floating");
+    EXPECT_TRUE(pillow->IsVirtualFuniture());
+    pillow->OnDrag(cam->ScreenPointToRay(cam->WorldToScreenPoint(bed)));
+    pillow->EndDrag(false);
+    Frames(40);
+    Texture2D landed = Frame();
+    WritePng(landed, "room1_pillow_on_bed");
+    EXPECT_EQ(pillow->Message.FunitureState, FunitureState::Active);
+    EXPECT_GT(Distance(At(landed, *cam, bed + Vector3(0, 0.07f, 0)),
+                       At(handedOut, *cam, bed + Vector3(0, 0.07f, 0))),
+              0.05f)
+        << "the pillow shows on the bed";
+    SceneAssets::SetResolver(nullptr);
 }
 
 }  // namespace
