@@ -56,7 +56,7 @@ TEST_F(LevelBootTest, TheLaunchFlagOpensTheRoomThroughTheLevelTable) {
     EXPECT_EQ(Active(), "Level1");
     EXPECT_EQ(level->Saver->gameObject()->name(), "Level1");
     EXPECT_EQ(level->Saver->Saver.LevelSteep, LevelStep::AddtoNewfurniture);
-    EXPECT_EQ(level->Saver->DragFuniture.size(), 7u);
+    EXPECT_EQ(level->Saver->DragFuniture.size(), 12u);  // seven standing pieces, five in the box
     EXPECT_EQ(Camera::main(), level->MainCamera.get());
     EXPECT_EQ(GameManager::launchLevel, 0);  // taken once
 }
