@@ -38,6 +38,7 @@ void GameEventManager::NotiFyEvent(const EventData& eventData) {
 }
 
 void GameEventManager::Update() {
+    DispatchGuard::Scope scope(guard_);
     _stopWatch = std::chrono::steady_clock::now();
     while (!_queEvents.empty()) {
         auto elapsed = std::chrono::steady_clock::now() - _stopWatch;
@@ -45,6 +46,7 @@ void GameEventManager::Update() {
         EventData next = std::move(_queEvents.front());
         _queEvents.pop_front();
         TriggerEvent(next.gameEvent, next.obj);
+        if (!scope.ownerAlive()) return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "flow/ActionGameEvent.h"
 #include "flow/EventData.h"
 #include "flow/GameEvent.h"
+#include "platform/core/DispatchGuard.h"
 
 namespace th {
 
@@ -28,7 +29,8 @@ public:
     void TriggerEvent(GameEvent eventName, const std::any& obj = {});
     // Queues the event when somebody listens to its id now; otherwise drops it.
     void NotiFyEvent(const EventData& eventData);
-    // Drains the queue; events queued by listeners meanwhile are delivered in the same drain.
+    // Drains the queue; events queued by listeners meanwhile are delivered in the same drain. A
+    // listener that destroys the bus (its game manager gone at once) ends the drain.
     void Update();
 
     bool HasListeners(GameEvent eventName) const { return eventDictionary.count(eventName) > 0; }
@@ -39,6 +41,7 @@ private:
     std::map<GameEvent, std::vector<ActionGameEvent>> eventDictionary;
     std::deque<EventData> _queEvents;
     std::chrono::steady_clock::time_point _stopWatch;
+    DispatchGuard guard_;
 };
 
 }  // namespace th

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,4 +111,22 @@ TEST_F(Bus, QueueDrainsInOrderIncludingEventsQueuedMeanwhile) {
     bus.StopListening(GameEvent::EnterScene, a.listener());
     bus.Update();
     EXPECT_TRUE(log.empty());
+}
+
+// A queued event whose listener destroys the bus (the game manager torn down at once) ends the drain
+// without reading the freed queue.
+TEST(BusLifetime, AListenerMayDestroyTheBusDuringTheDrain) {
+    auto bus = std::make_unique<GameEventManager>();
+    std::vector<std::string> log;
+    int receiver = 0;
+    bus->StartListening(GameEvent::EnterScene, ActionGameEvent(&receiver, "close", [&](const std::any& p) {
+                            log.push_back(std::any_cast<std::string>(p));
+                            if (std::any_cast<std::string>(p) == "close") bus.reset();
+                        }));
+    for (const char* name : {"Home", "close", "Map"})
+        bus->NotiFyEvent({GameEvent::EnterScene, std::string(name)});
+    GameEventManager* drained = bus.get();
+    drained->Update();
+    EXPECT_EQ(bus, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"Home", "close"}));
 }
