@@ -9,6 +9,7 @@
 
 #include "AnalyticsCollector.h"
 #include "config/TempDataFolder.h"
+#include "platform/sdk/analytics/EventStore.h"
 #include "platform/sdk/analytics/LocalAnalytics.h"
 #include "platform/serial/Json.h"
 #include "support/EngineFixture.h"
@@ -141,6 +142,28 @@ TEST_F(LocalAnalyticsTest, RemoteValuesComeFromTheFileAndTheCollectorAndRaiseThe
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"45.5 120 -", "45.5 90 12"}));
     EXPECT_EQ(ga->GetRemoteConfigsValueAsString("START_ADS_LV", "3"), "3");
+}
+
+}  // namespace
+}  // namespace th::test
+
+namespace th::test {
+namespace {
+
+TEST(EventStoreTest, TooManyWaitingEventsDropTheOldestTenth) {
+    TempDataFolder folder;
+    EventStore store(folder.PathOf("events.jsonl"), folder.PathOf("cursor.json"), 10);
+    store.Open();
+    for (int i = 0; i < 11; ++i)
+        store.Append({{"n", i}});
+    EXPECT_EQ(store.dropped(), 2u);
+    auto kept = store.Unsent(100);
+    ASSERT_EQ(kept.size(), 9u);
+    EXPECT_EQ(kept.front().first, 3u);
+    EventStore reopened(folder.PathOf("events.jsonl"), folder.PathOf("cursor.json"), 10);
+    reopened.Open();
+    EXPECT_EQ(reopened.unsentCount(), 9u);
+    EXPECT_EQ(reopened.Append({{"n", 11}}), 12u);
 }
 
 }  // namespace

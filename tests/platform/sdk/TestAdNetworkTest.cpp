@@ -6,6 +6,7 @@
 
 #include "SdkTestSupport.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/InputInjector.h"
 #include "platform/sdk/SdkThread.h"
 #include "platform/sdk/ads/TestAdNetwork.h"
 #include "platform/sdk/ads/TestAdOverlay.h"
@@ -13,6 +14,8 @@
 #include "platform/sdk/ads/TestBannerAd.h"
 #include "platform/sdk/ads/TestFullScreenAd.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -186,6 +189,28 @@ TEST_F(TestAdNetworkTest, AnInterstitialOffersItsCloseButtonAfterAMomentAndAFail
     network->WaitIdle();
     EXPECT_EQ(TestAdPresenter::current(), nullptr);
     EXPECT_EQ(events.list().back(), "failed Test ad failed to show.");
+}
+
+TEST_F(TestAdNetworkTest, ThePlayerTapsTheAdAndThenItsCloseButton) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    auto ad = LoadNow(AdFormat::Interstitial);
+    ASSERT_TRUE(ad);
+    Listen(*ad);
+    ad->Show();
+    auto tap = [this](Vector2 at) {
+        InputInjector::TouchDown(0, at);
+        Frames(1);
+        InputInjector::TouchUp(0, at);
+        Seconds(1.0f / 60.0f);
+    };
+    Vector2 closeButton(495.0f, 960.0f - 55.0f);  // top right, screen pixels from the bottom left
+    tap(closeButton);                             // not there yet
+    tap({270.0f, 480.0f});                        // the ad itself
+    Seconds(1.0f);
+    tap(closeButton);
+    EXPECT_EQ(events.list(),
+              (std::vector<std::string>{"opened", "impression", "paid 12500 USD", "clicked", "closed"}));
+    EXPECT_EQ(TestAdPresenter::current(), nullptr);
 }
 
 TEST_F(TestAdNetworkTest, ABannerIsAStripAtTheTopOrBottomThatShowsWhenLoaded) {

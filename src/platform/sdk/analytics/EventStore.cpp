@@ -8,8 +8,11 @@
 
 namespace th {
 
-EventStore::EventStore(std::filesystem::path eventsFile, std::filesystem::path cursorFile)
-    : eventsFile_(std::move(eventsFile)), cursorFile_(std::move(cursorFile)) {}
+EventStore::EventStore(std::filesystem::path eventsFile, std::filesystem::path cursorFile,
+                       std::size_t maxKept)
+    : eventsFile_(std::move(eventsFile)),
+      cursorFile_(std::move(cursorFile)),
+      maxKept_(maxKept > 0 ? maxKept : 1) {}
 
 void EventStore::Open() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -58,6 +61,14 @@ std::uint64_t EventStore::Append(Json event) {
     out.flush();
     if (!out) Debug::LogError("Analytics: cannot append to " + eventsFile_.string());
     unsent_.emplace_back(seq, std::move(text));
+    if (unsent_.size() > maxKept_) {
+        std::size_t drop = unsent_.size() - maxKept_ + maxKept_ / 10;
+        unsent_.erase(unsent_.begin(), unsent_.begin() + static_cast<std::ptrdiff_t>(drop));
+        dropped_ += drop;
+        Debug::LogWarning("Analytics: " + std::to_string(drop) + " oldest unsent event(s) dropped; " +
+                          std::to_string(maxKept_) + " at most wait for the collector");
+        RewriteLocked();
+    }
     return seq;
 }
 
@@ -94,6 +105,11 @@ void EventStore::RewriteLocked() {
 std::size_t EventStore::unsentCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return unsent_.size();
+}
+
+std::size_t EventStore::dropped() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dropped_;
 }
 
 std::uint64_t EventStore::acknowledged() const {

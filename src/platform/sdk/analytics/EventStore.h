@@ -18,7 +18,12 @@ namespace th {
 // and never again after that, whatever point a run was killed at. Safe from any thread.
 class EventStore {
 public:
-    EventStore(std::filesystem::path eventsFile, std::filesystem::path cursorFile);
+    // Past this many waiting events (a collector that never answers, or none configured) the
+    // oldest tenth goes, so the file cannot grow without end.
+    static constexpr std::size_t kMaxKept = 20000;
+
+    EventStore(std::filesystem::path eventsFile, std::filesystem::path cursorFile,
+               std::size_t maxKept = kMaxKept);
 
     // Reads what earlier runs left: the cursor and the events after it (a torn last line from a
     // killed run is dropped), and rewrites the events file with just those.
@@ -30,6 +35,8 @@ public:
     // The collector accepted every event up to `seq`.
     void Acknowledge(std::uint64_t seq);
     std::size_t unsentCount() const;
+    // Events given up because too many waited.
+    std::size_t dropped() const;
     std::uint64_t acknowledged() const;
 
 private:
@@ -41,6 +48,8 @@ private:
     std::deque<std::pair<std::uint64_t, std::string>> unsent_;
     std::uint64_t acknowledged_ = 0;
     std::uint64_t nextSeq_ = 1;
+    std::size_t maxKept_;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace th
