@@ -67,7 +67,12 @@ TEST_F(LevelBootTest, AnUnknownLaunchLevelOpensTheHome) {
     SetAdWindow(0.0f);
     SceneManager::LoadScene(0);
     ASSERT_TRUE(RunUntil(HomeOpen));
-    EXPECT_EQ(log.messages(LogLevel::Error).size(), 1u);
+    // Reported once. (Other error lines may come by then: the ads log each paid impression's
+    // revenue report at error level, and the banner pays whenever the test network has filled it.)
+    int reported = 0;
+    for (const std::string& line : log.messages(LogLevel::Error))
+        if (line.rfind("--level 77: no such level", 0) == 0) ++reported;
+    EXPECT_EQ(reported, 1) << ::testing::PrintToString(log.messages(LogLevel::Error));
 }
 
 TEST_F(LevelBootTest, TouchesClearTheClutterAndMoveAPieceAndTheRoomReopensAsLeft) {
