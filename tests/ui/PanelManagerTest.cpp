@@ -236,6 +236,27 @@ TEST_F(PanelManagerTest, PanelsShowWhileTheManagerIsHiddenAndEveryButtonClicks) 
     EXPECT_EQ(Clicks(), before + 2);
 }
 
+TEST_F(PanelManagerTest, EveryPanelNameHasATemplateThatLoads) {
+    LogCapture log;
+    const char* names[] = {UIName::HomePanel,        UIName::PauseUI,          UIName::GameEendingUI,
+                           UIName::LevelFinishWinUI, UIName::AccomplishmentUI, UIName::SteerUI,
+                           UIName::MaskUI,           UIName::MiniHintUI,       UIName::HomeUI,
+                           UIName::DebugUI,          UIName::HomeHintUI,       UIName::OPUI};
+    for (const char* name : names)
+        Show(name);
+    Frames(4);
+    for (const char* name : names) {
+        BasePanel* panel = manager->GetPanel(name);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_TRUE(panel->isShow) << name;
+        ASSERT_NE(panel->Canvas, nullptr) << name;
+        EXPECT_FLOAT_EQ(panel->Canvas->planeDistance, static_cast<float>(static_cast<int>(panel->panelType)))
+            << name;
+    }
+    for (const std::string& line : log.messages(LogLevel::Error))
+        ADD_FAILURE() << line;
+}
+
 TEST_F(PanelManagerTest, TheManagerOpensTheMainPanelAndASecondManagerRemovesItself) {
     Frames(3);
     EXPECT_TRUE(manager->IsPanelShow(UIName::HomePanel));

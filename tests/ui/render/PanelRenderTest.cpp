@@ -35,5 +35,20 @@ TEST_F(PanelRenderTest, MainPanelShowsTheThreeCountersAndTheTalkBubble) {
     ExpectNotBlank(image, 64);
 }
 
+// Each of the other panels on its own, for a look at every screen that ships.
+TEST_F(PanelRenderTest, EveryOtherPanelDrawsFinished) {
+    for (const char* name :
+         {UIName::PauseUI, UIName::SteerUI, UIName::MaskUI, UIName::MiniHintUI, UIName::DebugUI,
+          UIName::HomeHintUI, UIName::AccomplishmentUI, UIName::LevelFinishWinUI}) {
+        SCOPED_TRACE(name);
+        manager->ShowPanel(name, {}, nullptr).Forget();
+        Frames(70);
+        Texture2D image = Frame();
+        WritePng(image, std::string("panel_") + name);
+        ExpectNotBlank(image, 32);
+        manager->HidePanel(name);
+    }
+}
+
 }  // namespace
 }  // namespace th::test
