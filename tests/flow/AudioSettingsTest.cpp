@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -77,18 +78,20 @@ protected:
         return loading->bInit;
     }
     bool UntilLoaded() const { return UntilLoaded(item); }
-    std::vector<void (MusicController::*)()> Effects() const {
-        return {&MusicController::PlayClickButon,
-                &MusicController::PlayWin,
-                &MusicController::PlayWrong,
-                &MusicController::PlayChoose,
-                &MusicController::PlayPutDown,
-                &MusicController::PlayAddStar,
-                &MusicController::PlayDrawers,
-                &MusicController::PlayRemoveEffectVoice,
-                &MusicController::PlayUpdateFUnitureEffectVoice,
-                &MusicController::PlayChangeFunitureEffectVoice,
-                &MusicController::PlayGetFormBoxEffectVoice};
+    // The eleven effect operations, in the order of the sources made above.
+    std::vector<std::function<void()>> Effects() const {
+        MusicController* m = music;
+        return {[m] { m->PlayClickButon(); },
+                [m] { m->PlayWin(); },
+                [m] { m->PlayWrong(); },
+                [m] { m->PlayChoose(); },
+                [m] { m->PlayPutDown(); },
+                [m] { m->PlayAddStar(); },
+                [m] { m->PlayDrawers(); },
+                [m] { m->PlayRemoveEffectVoice(); },
+                [m] { m->PlayUpdateFUnitureEffectVoice(); },
+                [m] { m->PlayChangeFunitureEffectVoice(); },
+                [m] { m->PlayGetFormBoxEffectVoice(); }};
     }
 
     std::optional<test::TempDataFolder> folder;
@@ -106,12 +109,12 @@ TEST_F(AudioSettingsTest, EachEffectPlaysItsOwnSourceOnlyWhileTheSoundSwitchIsOn
     ASSERT_TRUE(bgmSource->isPlaying());
     auto effects = Effects();
     for (size_t i = 0; i < effects.size(); ++i) {
-        (music->*effects[i])();
+        effects[i]();
         EXPECT_EQ(backend->PlayCount("effect" + std::to_string(i)), 1u) << i;
     }
     game->DataManager->SetSound(false);
-    for (auto effect : effects)
-        (music->*effect)();
+    for (const auto& effect : effects)
+        effect();
     for (size_t i = 0; i < effects.size(); ++i)
         EXPECT_EQ(backend->PlayCount("effect" + std::to_string(i)), 1u) << i;
     // The music does not listen to the sound switch.
