@@ -37,8 +37,12 @@ protected:
         Camera* ui = manager->UCamera();
         ui->clearFlags = CameraClearFlags::Depth;
         ui->cullingMask = 1u << LayerMask::NameToLayer("UI");
-        hud = PrefabLibrary::Instantiate(CurrentLevelUI::kHudKey)->GetComponent<CurrentLevelUI>();
-        level->LevelUI = hud;
+        // The room carries its HUD; a room without one gets the template's.
+        hud = dynamic_cast<CurrentLevelUI*>(level->LevelUI.get());
+        if (!hud) {
+            hud = PrefabLibrary::Instantiate(CurrentLevelUI::kHudKey)->GetComponent<CurrentLevelUI>();
+            level->LevelUI = hud;
+        }
         hud->Init();
         hud->RefreshUI({0.4f, LevelStep::AddtoNewfurniture, false, false});
         Frames(70);  // the main panel has faded in
