@@ -11,6 +11,7 @@
 #include "level/play/FunitureConfig.h"
 #include "level/play/FunitureManagerSaver.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "ui/CardPicture.h"
 #include "ui/FunitureDisplay.h"
 
 namespace th {
@@ -33,7 +34,8 @@ void ShowIf(const Ptr<GameObject>& go, bool active) {
 
 void FunitureDisplayItem::InitFunitureDisplayItem(const FunitureConfig& config, int32_t id,
                                                   const FunitureManagerSaver& saver) {
-    Show(config.Pic, id, config.Count, config.Type, id == saver.CurrentId, ListHolds(saver.HasBuy, id));
+    std::shared_ptr<Sprite> picture = config.Pic ? config.Pic : CardPicture::Of(config.obj.get());
+    Show(picture, id, config.Count, config.Type, id == saver.CurrentId, ListHolds(saver.HasBuy, id));
 }
 
 void FunitureDisplayItem::InitFunitureDisplayItem(const BrushConfig& config, int32_t id,
@@ -43,8 +45,9 @@ void FunitureDisplayItem::InitFunitureDisplayItem(const BrushConfig& config, int
 
 void FunitureDisplayItem::InitFunitureDisplayItem(const HomeUpgradeConfig& config, int32_t id,
                                                   const HomeUpgradeSaver& saver) {
-    Show(config.displaySpirte, id, config.Count, config.Type, id == saver.CurrentFunitureId,
-         ListHolds(saver.hasBuy, id));
+    std::shared_ptr<Sprite> picture =
+        config.displaySpirte ? config.displaySpirte : CardPicture::Of(config.obj.get());
+    Show(picture, id, config.Count, config.Type, id == saver.CurrentFunitureId, ListHolds(saver.hasBuy, id));
 }
 
 void FunitureDisplayItem::Show(const std::shared_ptr<Sprite>& picture, int32_t id, int32_t count,

@@ -74,8 +74,7 @@ TEST_F(LevelRenderTest, TheHudDrawsOverTheRoom) {
 TEST_F(LevelRenderTest, TheTrayOpensOverTheRoomWithItsCards) {
     CurrentLevelFunitureManager* slot = level->Saver->FunitureManagers.front().get();
     ASSERT_NE(slot, nullptr);
-    slot->configs[0].Pic = ProceduralSprites::Get("box", 128);
-    slot->configs[1].Pic = ProceduralSprites::Get("star", 128);
+    // The room's variants have no pictures of their own: the cards draw them.
     hud->DisplayUI->Display(slot, nullptr, false);
     Frames(1);
     Texture2D image = Frame();
@@ -86,6 +85,20 @@ TEST_F(LevelRenderTest, TheTrayOpensOverTheRoomWithItsCards) {
     EXPECT_GT(card.r, 0.95f);
     EXPECT_GT(card.b, 0.95f);
     EXPECT_TRUE(hud->DisplayUI->items[1]->NotBuy->activeSelf());
+    // The second card's picture is the coral bed, drawn for the card on a clear ground.
+    const Sprite* picture = hud->DisplayUI->items[1]->img->sprite.get();
+    ASSERT_NE(picture, nullptr);
+    const Texture2D& pixels = *picture->texture();
+    int coral = 0, clear = 0;
+    for (int y = 0; y < pixels.height(); y += 4)
+        for (int x = 0; x < pixels.width(); x += 4) {
+            Color c = pixels.GetPixel(x, y);
+            if (c.a < 0.05f) ++clear;
+            if (c.a > 0.9f && c.r > c.g + 0.2f && c.r > c.b + 0.2f) ++coral;
+        }
+    EXPECT_GT(coral, 20);
+    EXPECT_GT(clear, 200);
+    EXPECT_FALSE(slot->configs[1].obj->activeSelf());  // put back as it was in the room
     EXPECT_FALSE(hud->DisplayUI->items[2]->gameObject()->activeSelf());
 }
 
