@@ -142,7 +142,9 @@ TEST_F(AdsContrTest, ARewardedAdShowsCountsDownAndPaysOnTheMainThreadRestartingT
     Pump(1);
     int paid = 0;
     std::thread::id paidOn;
-    ads->ShowRewardedAd(RewardType::DoubleMoney, [&] {
+    // As the ending screen's double-reward button asks for it: through the wallet's ads.
+    ASSERT_EQ(WalletAds::current(), ads);
+    WalletAds::current()->ShowRewardedAd(static_cast<int32_t>(RewardType::DoubleMoney), [&] {
         ++paid;
         paidOn = std::this_thread::get_id();
     });
@@ -345,7 +347,8 @@ namespace {
 // (the ThreadSanitizer run of this binary checks it).
 TEST_F(AdsFixture, AdsCycleWhileFramesRunBesideTheNetworksThread) {
     TestAdSettings settings = Settings();
-    for (TestAdUnitSettings* unit : {&settings.banner, &settings.interstitial, &settings.rewarded, &settings.appOpen})
+    for (TestAdUnitSettings* unit :
+         {&settings.banner, &settings.interstitial, &settings.rewarded, &settings.appOpen})
         unit->latencyMs = 2;
     settings.rewardSeconds = 0.1f;
     settings.closeSeconds = 0.05f;
