@@ -4,7 +4,9 @@
 
 #include "config/GlobalFunc.h"
 #include "data/MoneyType.h"
+#include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "flow/MusicController.h"
 #include "home/HomeManager.h"
 #include "home/HomeUpgrade.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -169,6 +171,8 @@ void HomUI::ClickPlay() {
 }
 
 void HomUI::SettingClick() {
+    GameManager* game = GameManager::Instance.get();
+    if (game && game->MusicController) game->MusicController->PlayClickButon();
     if (UIManager::Instance) UIManager::Instance->ShowPanel(UIName::PauseUI, {}, nullptr).Forget();
 }
 
