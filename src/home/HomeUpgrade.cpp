@@ -15,7 +15,8 @@
 namespace th {
 
 TH_COMPONENT(HomeUpgrade, isBig, becomeSmaltime, becomebigtime, _configs, UpgradeButton, finishBuyButonsprite,
-             StarChargeCount);
+             StarChargeCount)
+    .Method("HomeUpgradeClick", &HomeUpgrade::HomeUpgradeClick);
 
 namespace {
 

@@ -17,9 +17,12 @@
 
 namespace th {
 
-TH_COMPONENT(HomUI, ShowStar, animationDuration, Brush, LevelTxt, Progress, ProgressBk, CoinNotEnough,
-             ParticleUpd, PlayBtn, SettingBtn)
-    .Base<BasePanel>();
+TH_COMPONENT(HomUI, ShowStar, animationDuration, Brush, LevelTxt, Progress, ProgressBk, FunitureDisplay,
+             CoinNotEnough, ParticleUpd, PlayBtn, SettingBtn)
+    .Base<BasePanel>()
+    .Method("ClickBresh", &HomUI::ClickBresh)
+    .Method("ClickPlay", &HomUI::ClickPlay)
+    .Method("SettingClick", &HomUI::SettingClick);
 
 namespace {
 
@@ -87,8 +90,7 @@ void HomUI::HomeUIFunitureClick(const std::any& obj) {
 }
 
 void HomUI::OpenDisplay(HomeUpgrade* Hu) {
-    if (!Hu) return;
-    (void)Hu;
+    if (Hu && FunitureDisplay) FunitureDisplay->Display(Hu);
 }
 
 void HomUI::FillProgress(float fValue, Image* imgPro, std::function<void()> cbEnd) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/BasePanel.h"
+#include "ui/FunitureDisplay.h"
 
 namespace th {
 
@@ -38,14 +39,15 @@ public:
 
     static constexpr int32_t MaxLevel = 3;  // kept for the designers; nothing reads it
 
-    bool ShowStar = false;           // kept for the designers; nothing reads it
-    float animationDuration = 0.2f;  // seconds of one bar fill
-    Ptr<Button> Brush;               // the show-all-buttons switch
-    Ptr<Text> LevelTxt;              // the zone number; the sparkle flies to it
-    Ptr<Image> Progress;             // the front bar, filled once the sparkle lands
-    Ptr<Image> ProgressBk;           // the back bar, filled at once
-    Ptr<Transform> CoinNotEnough;    // the short-of-money hint
-    Ptr<ParticleMove> ParticleUpd;   // template of the sparkle that flies to the zone number
+    bool ShowStar = false;                     // kept for the designers; nothing reads it
+    float animationDuration = 0.2f;            // seconds of one bar fill
+    Ptr<Button> Brush;                         // the show-all-buttons switch
+    Ptr<Text> LevelTxt;                        // the zone number; the sparkle flies to it
+    Ptr<Image> Progress;                       // the front bar, filled once the sparkle lands
+    Ptr<Image> ProgressBk;                     // the back bar, filled at once
+    Ptr<th::FunitureDisplay> FunitureDisplay;  // the variant tray of the home's spots
+    Ptr<Transform> CoinNotEnough;              // the short-of-money hint
+    Ptr<ParticleMove> ParticleUpd;             // template of the sparkle that flies to the zone number
     Ptr<Button> PlayBtn;
     Ptr<Button> SettingBtn;
     float fillValue = 0.0f;  // the latest progress the bars head for

@@ -6,6 +6,7 @@
 #include "home/HomeManager.h"
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
+#include "ui/FunitureDisplay.h"
 #include "ui/HomUI.h"
 
 using namespace th;
@@ -52,7 +53,12 @@ TEST_F(HomeScenarioTest, StarsUnlockSpotsFurnitureFillsTheBarAndTheHomeMovesOn) 
     HomeUpgrade* sofa = SpotOf(1, 0);
     Unlock(sofa);
     EXPECT_EQ(Player().StarCount(), 6);
-    sofa->ChangeFuniture(1);  // the variant tray's card
+    // The unlocked spot opened the home's variant tray; its second card is the teal sofa.
+    FunitureDisplay* tray = screen->FunitureDisplay.get();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(tray->gameObject()->activeSelf());
+    EXPECT_EQ(tray->_homeUpgrade.get(), sofa);
+    tray->items[1]->ChooseThisFuniture();
     EXPECT_EQ(Player().JemCount(), 85);
     EXPECT_EQ(sofa->status(), EUpdStatus::seted);
     // The back bar moves at once; the front one waits for the sparkle to reach the zone number.

@@ -29,6 +29,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweens.h"
 #include "ui/BasePanel.h"
+#include "ui/FunitureDisplay.h"
 #include "ui/HomUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIName.h"
@@ -140,6 +141,20 @@ TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
     Color play = shot.GetPixel(270, 90);
     EXPECT_GT(play.r, 0.8f);
     EXPECT_LT(play.b, 0.55f);
+
+    // A star pays for the sofa; once the unlock flight lands the variant tray opens with its cards.
+    GameManager::Instance->DataManager->SetStarCount(1);
+    HomeUpgrade* sofa = HomeManager::Instance->zones().at(1).LstHupd.front().get();
+    sofa->UpgradeButton->Press();
+    FunitureDisplay* tray = home->FunitureDisplay.get();
+    ASSERT_NE(tray, nullptr);
+    for (int i = 0; i < 600 && !tray->gameObject()->activeInHierarchy(); ++i)
+        Frames(1);
+    ASSERT_TRUE(tray->gameObject()->activeInHierarchy());
+    Frames(30);
+    Texture2D open = Frame();
+    WritePng(open, "home_tray");
+    test::ExpectNotBlank(open, 64);
     ResourceManager::SetSource(nullptr);
 }
 
