@@ -157,10 +157,7 @@ void ScriptPlayer::Step() {
         }
         return;
     }
-    if (waitFrames_ > 0) {
-        --waitFrames_;
-        return;
-    }
+    if (waitFrames_ > 0 && --waitFrames_ > 0) return;
     if (waitUntil_ >= 0.0) {
         if (now < waitUntil_) return;
         waitUntil_ = -1.0;
