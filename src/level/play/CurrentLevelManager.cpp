@@ -10,6 +10,7 @@
 #include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
+#include "level/drag/DrawersRaycast.h"
 #include "level/drag/Raycaster.h"
 #include "level/furniture/BaseFurniture.h"
 #include "level/furniture/ObjType.h"
@@ -108,6 +109,7 @@ int32_t CurrentLevelManager::ChecknotPlaceObj() {
     int32_t misplaced = 0;
     for (const Ptr<BaseFunitureRayCast>& piece : Saver->DragFuniture) {
         if (!piece || !piece->Furniture) continue;
+        if (dynamic_cast<const DrawersRaycast*>(piece.get())) continue;  // part of its cabinet, never put
         if (piece->Furniture->PlaceAddStar()) {
             piece->SetHighLight(false);
         } else {

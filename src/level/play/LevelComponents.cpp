@@ -6,6 +6,7 @@
 #include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
+#include "level/drag/DrawersRaycast.h"
 #include "level/drag/PendantRaycast.h"
 #include "level/furniture/BaseFurniture.h"
 #include "level/furniture/BaseFurnitureAnnimation.h"
@@ -35,6 +36,7 @@ std::vector<std::string> LevelComponents::Names() {
                                      &typeid(BaseFurnitureAnnimation),
                                      &typeid(BaseFunitureRayCast),
                                      &typeid(PendantRaycast),
+                                     &typeid(DrawersRaycast),
                                      &typeid(OrganizeBox),
                                      &typeid(Storagebox),
                                      &typeid(LevelEffect),

@@ -59,6 +59,9 @@ void PlayOnMusicController(LevelServices::Sound sound) {
         case Sound::Click:
             music->PlayClickButon();
             break;
+        case Sound::Drawers:
+            music->PlayDrawers();
+            break;
     }
 }
 

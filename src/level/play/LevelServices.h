@@ -21,12 +21,14 @@ public:
         UpdateFUnitureEffect,
         RemoveEffect,
         Click,
+        Drawers,
     };
 
     static void PlayChoose() { Play(Sound::Choose); }
     static void PlayPutDown() { Play(Sound::PutDown); }
     static void PlayWrong() { Play(Sound::Wrong); }
     static void PlayClick() { Play(Sound::Click); }
+    static void PlayDrawers() { Play(Sound::Drawers); }
     static void Play(Sound sound);
     static bool isInMaskGuide();
 
