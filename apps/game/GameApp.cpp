@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/QuitSignals.h"
 #include "game/ScriptPlayer.h"
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
@@ -83,6 +84,8 @@ int RunGame(const LaunchOptions& options) {
     }
     GameManager::launchLevel = options.level;
     Application::SetTargetFrameRate(60);
+    // Before the window opens, so Ctrl+C and SIGTERM take the same quit path with or without one.
+    QuitSignals quitSignals;
     std::string renderFailure;
     auto render = RenderLoop::Start(options, renderFailure);
     if (!render) {
