@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "content/ResourceManager.h"
+#include "level/play/LevelServices.h"
 #include "platform/assets/SceneFileAsset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instantiate.h"
+#include "platform/log/Debug.h"
 
 namespace th {
 
@@ -28,8 +30,42 @@ GuideManager& GuideManager::Instance() {
     return *Slot();
 }
 
+GuideManager::GuideManager() {
+    LevelServices::SetMaskGuideQuery([] { return Slot() && Slot()->isInMaskGuide(); });
+}
+
+GuideManager::~GuideManager() {
+    *alive_ = false;
+    LevelServices::SetMaskGuideQuery(nullptr);
+}
+
 Task<void> GuideManager::Init() {
+    std::shared_ptr<bool> alive = alive_;
     co_await InitRes();
+    if (!*alive) co_return;
+    GetCurGuide();
+}
+
+void GuideManager::GetCurGuide() {
+    _curGuideID = _guideData.GetCurGuideID();
+    if (_curGuideID != 0) guide(_curGuideID);
+}
+
+void GuideManager::guide(int32_t id) {
+    Debug::Log("excute guide" + std::to_string(id));
+    if (_curGuideStep && !_curGuideStep->Finished()) {
+        Debug::LogError("guide" + std::to_string(id) + " not finished");
+        return;
+    }
+    GuideConfig* record = _guideData.GetDataByID(id);
+    if (!record) return;
+    std::shared_ptr<GuideStep> step = GuideStep::Create(record);
+    _curGuideStep = step;
+    step->Execute();
+}
+
+void GuideManager::SaveGuide() {
+    _guideData.SaveData();
 }
 
 Task<void> GuideManager::InitRes() {
@@ -53,6 +89,7 @@ GameObject* GuideManager::newGuideArrow() const {
 
 void GuideManager::UnloadOPRes() {
     if (OPHandle.IsValid()) ResourceManager::Instance()->UnloadAsset(OPHandle);
+    OPHandle = {};
 }
 
 void GuideManager::AddGuideBtn(const std::string& idx, GameObject* goGuide) {

@@ -328,6 +328,19 @@ Recipe Make(std::string_view key) {
             },
             Hex(0x3D2B22), Hex(0x2A1D17)));
         r.borderFraction = 0.3f;
+    } else if (key == "spotlight") {
+        // The tutorial's darkening with a round hole in the middle and a warm rim around the hole,
+        // drawn opaque (the image's colour sets how see-through); plain sheets of its dark colour carry
+        // the darkness on to the screen's edges.
+        Sdf hole = [](Vector2 p) { return Circle(p, {0, 0}, 0.62f); };
+        L.push_back(Solid(
+            [hole](Vector2 p) {
+                return std::max(RoundBox(p, {0, 0}, {1.2f, 1.2f}, 0.0f), -hole(p));
+            },
+            Hex(0x2A1D17)));
+        L.push_back(Solid([hole](Vector2 p) { return std::max(hole(p) - 0.07f, -hole(p)); }, Hex(0xFFE7A8)));
+        L.push_back(Solid([hole](Vector2 p) { return std::max(hole(p) - 0.16f, -(hole(p) - 0.07f)); },
+                          Hex(0xFFE7A8, 0.45f)));
     } else if (key == "gear") {
         Sdf gear = [](Vector2 p) {
             float a = std::atan2(p.y, p.x);
@@ -413,9 +426,10 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>>& SpriteCache() {
 
 const std::vector<std::string>& ProceduralSprites::keys() {
     static const std::vector<std::string> k = {
-        "star",   "diamond",    "ticket", "advertisement", "lock",     "cloud",         "hand",   "arrow",
-        "coin",   "tick",       "cross",  "panel",         "progress", "progress_fill", "button", "card",
-        "circle", "star_empty", "pause",  "ribbon",        "spinner",  "box",           "gear",   "backdrop"};
+        "star",   "diamond", "ticket",   "advertisement", "lock",  "cloud",    "hand",
+        "arrow",  "coin",    "tick",     "cross",         "panel", "progress", "progress_fill",
+        "button", "card",    "circle",   "star_empty",    "pause", "ribbon",   "spinner",
+        "box",    "gear",    "backdrop", "spotlight"};
     return k;
 }
 
