@@ -5,6 +5,7 @@
 #include "level/boxes/OrganizeBox.h"
 #include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
+#include "level/drag/BookRaycast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
 #include "level/drag/DrawersRaycast.h"
 #include "level/drag/PendantRaycast.h"
@@ -37,6 +38,7 @@ std::vector<std::string> LevelComponents::Names() {
                                      &typeid(BaseFunitureRayCast),
                                      &typeid(PendantRaycast),
                                      &typeid(DrawersRaycast),
+                                     &typeid(BookRaycast),
                                      &typeid(OrganizeBox),
                                      &typeid(Storagebox),
                                      &typeid(LevelEffect),
