@@ -9,12 +9,15 @@
 #include "level/play/CurrentLevelSaver.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/render/ProceduralSprites.h"
 #include "platform/storage/File.h"
 #include "ui/CurrentLevelUI.h"
 #include "ui/FunitureDisplay.h"
 #include "ui/GameEendingUI.h"
+#include "ui/MaskParam.h"
+#include "ui/MaskUI.h"
 #include "ui/UIName.h"
 
 namespace th::test {
@@ -149,6 +152,29 @@ TEST_F(LevelRenderTest, TheEndingShowsAndKeepsAPhotographOfTheRoom) {
             if (std::fabs(c.r - clear.r) + std::fabs(c.g - clear.g) + std::fabs(c.b - clear.b) > 0.1f) ++room;
         }
     EXPECT_GT(room, 80 * 60 / 4);  // at least a quarter of the picture is the room
+}
+
+TEST_F(LevelRenderTest, TheTutorialMaskDarkensAllButAHoleOverAPieceWithTheHandOnIt) {
+    GameObject* teddy = GameObject::Find("Teddy");
+    ASSERT_NE(teddy, nullptr);
+    Texture2D before = Frame();
+    manager->ShowPanel("MaskUI", MaskParam{2, "Teddy", 3, "Teddy"}, nullptr).Forget();
+    Frames(70);
+    ASSERT_NE(dynamic_cast<MaskUI*>(manager->GetPanel("MaskUI")), nullptr);
+    Texture2D image = Frame();
+    WritePng(image, "tutorial_mask");
+    // The hole sits where the piece is on screen and keeps it as bright as before; the rest darkens.
+    Vector3 piece = level->MainCamera->WorldToScreenPoint(teddy->transform()->position());
+    const float scale = static_cast<float>(image.width()) / static_cast<float>(Screen::width());
+    auto change = [&](float x, float y) {
+        const int px = static_cast<int>(x * scale), py = static_cast<int>(y * scale);
+        Color a = before.GetPixel(px, py), b = image.GetPixel(px, py);
+        return (b.r + b.g + b.b) / std::max(0.01f, a.r + a.g + a.b);
+    };
+    EXPECT_GT(change(piece.x, piece.y), 0.9f);
+    EXPECT_LT(change(piece.x, piece.y + Screen::height() * 0.25f), 0.5f);
+    EXPECT_LT(change(20, 20), 0.5f);
+    EXPECT_LT(change(Screen::width() - 20.0f, Screen::height() - 20.0f), 0.5f);
 }
 
 }  // namespace
