@@ -1,0 +1,36 @@
+#include "autoplay/ScreenPoint.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+
+namespace th {
+
+std::optional<Vector2> ScreenPoint::Of(const GameObject* go, const Camera* camera) {
+    if (!go) return std::nullopt;
+    if (const auto* rect = go->GetComponent<RectTransform>()) {
+        if (const Canvas* canvas = go->GetComponentInParent<Canvas>(true)) {
+            Vector3 corners[4];
+            rect->GetWorldCorners(corners);
+            const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+            return RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), centre);
+        }
+    }
+    if (!camera) return std::nullopt;
+    return OfWorld(go->transform()->position(), camera);
+}
+
+Vector2 ScreenPoint::OfWorld(Vector3 world, const Camera* camera) {
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    return Vector2(p.x, p.y);
+}
+
+bool ScreenPoint::OnScreen(Vector2 at, float margin) {
+    return at.x >= margin && at.y >= margin && at.x <= static_cast<float>(Screen::width()) - margin &&
+           at.y <= static_cast<float>(Screen::height()) - margin;
+}
+
+}  // namespace th

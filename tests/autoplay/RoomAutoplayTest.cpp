@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "autoplay/LevelAutoplayer.h"
+#include "flow/BootFixture.h"
+#include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelSaver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/input/InputInjector.h"
+
+using namespace th;
+
+namespace {
+
+// The game booted into its first room and played there by the autoplayer's touches alone.
+class RoomAutoplayTest : public test::BootFixture {
+protected:
+    RoomAutoplayTest() { shippedLevels = {1}; }
+    void TearDown() override {
+        GameManager::launchLevel = 0;
+        InputInjector::Reset();
+        BootFixture::TearDown();
+    }
+    // On a phone of the canvas's reference size: at 540 pixels across the drag ray, which passes
+    // 300 pixels right of the finger, cannot reach the bed on the left of the room.
+    void Boot() {
+        Screen::SetResolution(1080, 1920);
+        GameManager::launchLevel = 1;
+        SetAdWindow(0.0f);
+        SceneManager::LoadScene(0);
+        ASSERT_TRUE(RunUntil([] { return InContent("Level1") && CurrentLevelManager::Instance; }));
+        Frames(2);
+    }
+    static std::string Lines(const RoomReport& report) {
+        std::string all = report.Summary();
+        for (const std::string& line : report.unplaced)
+            all += "\n  " + line;
+        return all;
+    }
+};
+
+TEST_F(RoomAutoplayTest, TheFirstRoomIsPlayedToThreeStarsAndLeftThroughTheEnding) {
+    Boot();
+    const int pieces = static_cast<int>(CurrentLevelManager::Instance->Saver->Saver.FinishStepTotallCount);
+    LevelAutoplayer player;
+    RoomReport report = player.Play();
+    EXPECT_TRUE(report.finished) << Lines(report);
+    EXPECT_EQ(report.scene, "Level1");
+    EXPECT_EQ(report.stars, 3) << Lines(report);
+    EXPECT_TRUE(report.unplaced.empty()) << Lines(report);
+    EXPECT_GE(report.moves, 5);  // one drag at least for each piece of the box
+    EXPECT_GT(pieces, 0);
+    // Really played: the player data keeps the stars, and the game went on from the room.
+    EXPECT_EQ(Player().LevelStarCount()[1], 3);
+    EXPECT_EQ(CurrentLevelManager::Instance.get(), nullptr);
+}
+
+TEST_F(RoomAutoplayTest, APieceThatCanEarnItsStarNowhereIsReportedWithItsReason) {
+    Boot();
+    CurrentLevelSaver* saver = CurrentLevelManager::Instance->Saver.get();
+    // The bed top switched off: the pillow has nowhere to earn its star.
+    ObjType* bed = nullptr;
+    for (const Ptr<ObjType>& surface : saver->LevelObjTypes)
+        if (surface && surface->gameObject()->name() == "BedTop") bed = surface.get();
+    ASSERT_NE(bed, nullptr);
+    bed->SetColloderState(false);
+    LevelAutoplayer player;
+    RoomReport report = player.Play();
+    EXPECT_LT(report.stars, 3) << Lines(report);
+    ASSERT_EQ(report.unplaced.size(), 1u) << Lines(report);
+    EXPECT_EQ(report.unplaced[0].rfind("Pillow: ", 0), 0u) << report.unplaced[0];
+    EXPECT_NE(report.Summary().find("not placed: Pillow"), std::string::npos) << report.Summary();
+}
+
+}  // namespace
