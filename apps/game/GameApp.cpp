@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "game/QuitSignals.h"
 #include "game/ScriptPlayer.h"
@@ -30,7 +31,15 @@ bool PrepareDataFolder(const LaunchOptions& options) {
         Debug::LogError("cannot use data folder '" + options.dataDir + "'");
         return false;
     }
-    std::string logPath = Storage::persistentDataPath() + "/Player.log";
+    // A folder that takes no files (read-only, full, not ours) costs the saves, not the game: said
+    // once here, and every write into it is then refused quietly.
+    const std::string dataPath = Storage::persistentDataPath();
+    if (std::optional<std::string> cause = Storage::CheckPersistentDataWritable()) {
+        Debug::LogError("data folder '" + dataPath + "' cannot be written (" + *cause +
+                        "); playing on without saving");
+        return true;
+    }
+    std::string logPath = dataPath + "/Player.log";
     if (!Debug::SetLogFile(logPath)) Debug::LogWarning("cannot open the log file '" + logPath + "'");
     return true;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/render/ImageConversion.h"
@@ -79,4 +81,28 @@ TEST_F(GameRunTest, StopsWithOneLineSayingWhyWhenItCannotStartAsAsked) {
     EXPECT_EQ(Run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--offscreen-fallback --frames 1"), 0)
         << output;
     EXPECT_NE(output.find("drawing off-screen as asked"), std::string::npos) << output;
+}
+
+TEST_F(GameRunTest, ReadOnlyDataFolderIsReportedOnceAndTheRoomPlaysOnUnsaved) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    // Permissions hold nobody back who runs as root: the game then runs as an unprivileged user.
+    const std::string asPlayer = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    ASSERT_EQ(Run(asPlayer, "--headless --level 1 --frames 480"), 0) << output;
+    EXPECT_NE(output.find("Level1 Start"), std::string::npos) << output;
+
+    size_t namings = 0;
+    std::string report;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(data.string()) == std::string::npos) continue;
+        ++namings;
+        report = line;
+    }
+    EXPECT_EQ(namings, 1u) << output;
+    EXPECT_NE(report.find("cannot be written (Permission denied)"), std::string::npos) << report;
+    EXPECT_NE(report.find("without saving"), std::string::npos) << report;
+    EXPECT_TRUE(fs::is_empty(data)) << "nothing was written into the read-only folder";
 }

@@ -208,7 +208,9 @@ void CurrentLevelSaver::SaveData() {
     CollectRecords();
     const std::string path = SavePath();
     if (!File::WriteAllText(path, JsonUtility::ToJson(Saver))) {
-        Debug::LogError("Level save " + path + " could not be written");
+        // A read-only data folder was reported once at start-up; the room plays on unsaved.
+        if (!Storage::IsInReadOnlyDataFolder(path))
+            Debug::LogError("Level save " + path + " could not be written");
         return;
     }
     Debug::Log("数据已保存到 " + path);

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/log/Debug.h"
+#include "platform/storage/Storage.h"
 
 namespace th {
 
@@ -186,10 +187,12 @@ std::optional<std::vector<std::uint8_t>> File::ReadAllBytes(const fs::path& path
 }
 
 bool File::WriteAllText(const fs::path& path, std::string_view text) {
+    if (Storage::IsInReadOnlyDataFolder(path)) return false;
     return WriteAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 bool File::WriteAllBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    if (Storage::IsInReadOnlyDataFolder(path)) return false;
     return WriteAtomically(path, bytes.data(), bytes.size());
 }
 

@@ -1,6 +1,11 @@
 #include "platform/storage/Storage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -19,6 +24,7 @@ struct StorageState {
     std::string explicitDataPath;
     std::optional<std::string> resolvedDataPath;  // cached until the folder is switched
     std::uint64_t dataPathVersion = 0;
+    std::optional<std::string> readOnlyDataPath;  // set by a failed write check, until switched
     std::string explicitAssetsRoot;
     std::optional<std::string> foundAssetsRoot;  // cached walk-up result
 };
@@ -79,10 +85,37 @@ bool Storage::SetPersistentDataPath(const std::string& dir) {
         path.pop_back();
     s.explicitDataPath = path;
     s.resolvedDataPath.reset();
+    s.readOnlyDataPath.reset();
     ++s.dataPathVersion;
     if (path.empty()) return true;  // the default is resolved and created on next use
     s.resolvedDataPath = path;
     return EnsureDirectory(path);
+}
+
+std::optional<std::string> Storage::CheckPersistentDataWritable() {
+    const std::string dir = persistentDataPath();
+    std::string probe = dir + "/.write_check_XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return std::nullopt;
+    }
+    std::string cause = std::strerror(errno);
+    StorageState& s = Locations();
+    std::lock_guard lock(s.mutex);
+    s.readOnlyDataPath = fs::absolute(dir).lexically_normal().string();
+    return cause;
+}
+
+bool Storage::IsInReadOnlyDataFolder(const std::filesystem::path& path) {
+    StorageState& s = Locations();
+    std::lock_guard lock(s.mutex);
+    if (!s.readOnlyDataPath) return false;
+    std::error_code ec;
+    fs::path whole = fs::absolute(path, ec).lexically_normal();
+    fs::path relative = whole.lexically_relative(*s.readOnlyDataPath);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 std::uint64_t Storage::persistentDataPathVersion() {

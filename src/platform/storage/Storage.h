@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ public:
     // Changes every time the data folder is switched, so caches of its files (the preference store)
     // know to reload.
     static std::uint64_t persistentDataPathVersion();
+    // Tries a new file in the data folder; the cause, as the system words it, when it cannot be
+    // made. From then until the folder is switched, writes into it are refused quietly (File says
+    // false and logs nothing), so a read-only folder is reported once by whoever asked and the game
+    // plays on without saving.
+    static std::optional<std::string> CheckPersistentDataWritable();
+    // Whether `path` lies in a data folder that CheckPersistentDataWritable found read-only.
+    static bool IsInReadOnlyDataFolder(const std::filesystem::path& path);
 
     // The shipped assets/ folder: the folder given to SetAssetsRoot (the game's --assets-dir), else
     // $TH_ASSETS_DIR, else the first of LocateAssets().tried that holds the built-in resources. When

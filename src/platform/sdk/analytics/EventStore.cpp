@@ -5,6 +5,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/storage/File.h"
+#include "platform/storage/Storage.h"
 
 namespace th {
 
@@ -59,7 +60,9 @@ std::uint64_t EventStore::Append(Json event) {
     std::ofstream out(eventsFile_, std::ios::app | std::ios::binary);
     out << text << '\n';
     out.flush();
-    if (!out) Debug::LogError("Analytics: cannot append to " + eventsFile_.string());
+    // A data folder known read-only has been reported already; the events wait in memory.
+    if (!out && !Storage::IsInReadOnlyDataFolder(eventsFile_))
+        Debug::LogError("Analytics: cannot append to " + eventsFile_.string());
     unsent_.emplace_back(seq, std::move(text));
     if (unsent_.size() > maxKept_) {
         std::size_t drop = unsent_.size() - maxKept_ + maxKept_ / 10;
