@@ -18,6 +18,10 @@
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
 #include "level/play/LevelComponents.h"
+#include "map/CloudEffect.h"
+#include "map/MapButton.h"
+#include "map/MapConfig.h"
+#include "map/MapManager.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneAssets.h"
@@ -59,7 +63,11 @@ std::vector<std::string> GameScenes::ComponentNames() {
                                      &typeid(HomeSaverManager),
                                      &typeid(HomeUpgrade),
                                      &typeid(BrushManager),
-                                     &typeid(BrushButton)};
+                                     &typeid(BrushButton),
+                                     &typeid(MapManager),
+                                     &typeid(CloudEffect),
+                                     &typeid(MapButton),
+                                     &typeid(MapConfig)};
     std::vector<std::string> names;
     for (const std::type_info* type : types)
         names.push_back(ComponentRegistry::NameOf(*type));
