@@ -18,6 +18,7 @@
 #include "ui/GameEendingUI.h"
 #include "ui/MaskParam.h"
 #include "ui/MaskUI.h"
+#include "ui/SteerUI.h"
 #include "ui/UIName.h"
 
 namespace th::test {
@@ -175,6 +176,19 @@ TEST_F(LevelRenderTest, TheTutorialMaskDarkensAllButAHoleOverAPieceWithTheHandOn
     EXPECT_LT(change(piece.x, piece.y + Screen::height() * 0.25f), 0.5f);
     EXPECT_LT(change(20, 20), 0.5f);
     EXPECT_LT(change(Screen::width() - 20.0f, Screen::height() - 20.0f), 0.5f);
+}
+
+TEST_F(LevelRenderTest, TheTalkBoxTypesItsLineOverTheRoom) {
+    const std::string line = "This is Mia's new bedroom, and it needs you!";
+    manager->ShowPanel("SteerUI", line, nullptr).Forget();
+    Frames(150);
+    auto* box = dynamic_cast<SteerUI*>(manager->GetPanel("SteerUI"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->notice, nullptr);
+    EXPECT_EQ(box->notice->text, line);
+    Texture2D image = Frame();
+    WritePng(image, "talk_box");
+    ExpectNotBlank(image, 200);
 }
 
 }  // namespace
