@@ -63,7 +63,8 @@ public:
     // The level's stars over a star set: three times the share of this box's pieces in it, rounded down.
     int32_t CheckStar(const std::vector<int32_t>& lstStar) const;
     int32_t GetNotActiveCount() const;
-    int32_t GetDragCount() const;
+    // How many actions of the level's step the box stands for.
+    virtual int32_t GetDragCount() const;
     int32_t GetFunitureCount() const;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "level/boxes/Leve4Uniquelogic.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
@@ -40,6 +41,7 @@ std::vector<std::string> LevelComponents::Names() {
                                      &typeid(DrawersRaycast),
                                      &typeid(BookRaycast),
                                      &typeid(OrganizeBox),
+                                     &typeid(Leve4Uniquelogic),
                                      &typeid(Storagebox),
                                      &typeid(LevelEffect),
                                      &typeid(FunitureConveyer)};
