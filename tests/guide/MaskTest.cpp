@@ -6,6 +6,7 @@
 #include "guide/GuideWorld.h"
 #include "guide/SubGuideData.h"
 #include "platform/log/LogCapture.h"
+#include "ui/Fingure.h"
 #include "ui/MaskUI.h"
 
 namespace th::test {
@@ -70,6 +71,22 @@ TEST_F(MaskTest, AMaskOnAnUnregisteredBindingIsSkipped) {
     Frames(3);
     EXPECT_TRUE(log.Contains("Nowhere引导按钮未找到"));
     EXPECT_EQ(SubStep(), 11);
+}
+
+TEST_F(MaskTest, TheHandPressesInAndOutOverTheClickTime) {
+    GameObject* go = GameObject::Create("Pointer");
+    auto* rect = go->AddComponent<RectTransform>();
+    auto* hand = go->AddComponent<Fingure>();
+    hand->handImage = rect;
+    Frames(12);  // 0.2 s: pressed in
+    EXPECT_NEAR(rect->localScale().x, hand->clickScale, 0.01f);
+    Frames(6);  // half way out, eased
+    EXPECT_GT(rect->localScale().x, hand->clickScale + 0.02f);
+    EXPECT_LT(rect->localScale().x, 0.98f);
+    Frames(6);
+    EXPECT_NEAR(rect->localScale().x, 1.0f, 0.01f);
+    go->SetActive(false);
+    EXPECT_FLOAT_EQ(rect->localScale().x, 1.0f);
 }
 
 TEST_F(MaskTest, TheShippedTutorialNamesOnlySubStepsAndKindsTheGameHas) {
