@@ -71,9 +71,12 @@ void BookRaycast::Init(const FunitureMessage& message) {
         message.TypeState == static_cast<int32_t>(BookState::lion)) {
         const auto saved = static_cast<BookState>(message.TypeState);
         // A piece put in the room got its saved rotation back; any other takes the pose's own.
-        if (Message.FunitureState == FunitureState::Active) {
+        if (Message.FunitureState == FunitureState::Active &&
+            transform()->rotation() == PoseRotation(saved)) {
             _initstate = saved;
-        } else if (saved != _initstate) {
+        } else {
+            // Standing from the start on no surface (its authored pose), or still waiting.
+            transform()->SetPosition(SeatedPosition(PoseRotation(saved)));
             SetInitstate(saved);
         }
     }
