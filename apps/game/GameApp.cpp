@@ -8,6 +8,7 @@
 #include "game/render/DemoScene.h"
 #include "game/render/RenderLoop.h"
 
+#include "autoplay/AutoplayTour.h"
 #include "content/HotUpdatePanel.h"
 #include "devlink/DevLinkHost.h"
 #include "flow/GameManager.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/log/Debug.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
@@ -92,11 +94,20 @@ int RunGame(const LaunchOptions& options) {
         }
     }
     GameManager::launchLevel = options.level;
+    // Autoplay boots straight into the first room, as --level does, past the home's first-visit talk.
+    if (options.autoplay && options.level == 0) GameManager::launchLevel = 1;
     Application::SetTargetFrameRate(60);
     // Before the window opens, so Ctrl+C and SIGTERM take the same quit path with or without one.
     QuitSignals quitSignals;
+    // Autoplay pictures only its rooms (no timed screenshots), on a phone of the canvas's reference
+    // size: the drag ray passes 300 pixels beside the finger, too far for 540 pixels across.
+    LaunchOptions renderOptions = options;
+    if (options.autoplay) {
+        renderOptions.screenshotDir.clear();
+        if (options.headless) Screen::SetResolution(1080, 1920);
+    }
     std::string renderFailure;
-    auto render = RenderLoop::Start(options, renderFailure);
+    auto render = RenderLoop::Start(renderOptions, renderFailure);
     if (!render) {
         Debug::LogError(renderFailure);
         Debug::SetLogFile("");
@@ -127,14 +138,26 @@ int RunGame(const LaunchOptions& options) {
     } else {
         DemoScene::Build();
     }
-    int64_t frames = Engine::Run(options.frames);
+    int64_t frames = 0;
+    bool played = true;
+    if (options.autoplay) {
+        RenderLoop* loop = render.get();
+        const std::string shots = options.screenshotDir.empty() ? Storage::persistentDataPath() + "/autoplay"
+                                                                : options.screenshotDir;
+        AutoplayTour tour(shots, [loop](const std::string& path) { return loop->WriteScreenshot(path); });
+        for (const RoomReport& room : tour.PlayAll())
+            played = played && room.finished;
+        frames = tour.frames();
+    } else {
+        frames = Engine::Run(options.frames);
+    }
     script.reset();
     render->Finish();
     Engine::Shutdown();
     PlayerPrefs::Save();
     Debug::Log("Tidy Haven stopped after " + std::to_string(frames) + " frames");
     Debug::SetLogFile("");
-    return 0;
+    return played ? 0 : 3;
 }
 
 }  // namespace th::app

@@ -38,6 +38,7 @@ namespace {
 constexpr int kStepFrames = 240;  // how long a step's change may take to show
 constexpr float kEdgeMargin = static_cast<float>(CurrentLevelManager::CameraFloowWidth) + 20.0f;
 constexpr int kDropGrid = 7;
+constexpr int kStarFadeFrames = 60;
 
 LevelStep StepOf(const CurrentLevelManager& level) {
     return level.Saver->Saver.LevelSteep;
@@ -66,9 +67,9 @@ RoomReport LevelAutoplayer::Play(const std::function<void()>& beforeEnding) {
     }
     report.scene = level_->Saver->gameObject()->name();
     if (StepOf(*level_) == LevelStep::AddtoNewfurniture && !FurnishStep(report)) return report;
+    beforeEnding_ = beforeEnding;
     if (StepOf(*level_) == LevelStep::AddtoNewDragfurniture && !DragStep(report)) return report;
     report.stars = LevelStars::StoredStars();
-    if (beforeEnding) beforeEnding();
     if (!LeaveThroughEnding(report)) return report;
     report.finished = true;
     return report;
@@ -151,6 +152,11 @@ bool LevelAutoplayer::DragStep(RoomReport& report) {
         if (again) report.unplaced.push_back(piece->gameObject()->name() + ": " + *again);
     }
     left_.clear();
+    report.stars = LevelStars::StoredStars();
+    if (beforeEnding_) {
+        Frames(kStarFadeFrames);  // the last star's effect fades
+        beforeEnding_();
+    }
     return PressFinish(report, "the drag step") &&
            (WaitFor([this] { return StepOf(*level_) == LevelStep::GameEnding; }, kStepFrames) ||
             (report.failure = "the drag step did not end after its finish button", false));

@@ -29,8 +29,8 @@ class LevelAutoplayer {
 public:
     explicit LevelAutoplayer(std::function<void()> frame = {});
 
-    // Plays the open level (its controller started) and reports. `beforeEnding` runs once the drag
-    // step is finished, before the ending (for a picture of the room as the player left it).
+    // Plays the open level (its controller started) and reports. `beforeEnding` runs once every piece
+    // is placed, before the drag step's finish button (for a picture of the room as the player left it).
     RoomReport Play(const std::function<void()>& beforeEnding = {});
 
     // Drags tried per piece before it is given up.
@@ -57,6 +57,7 @@ private:
     bool Earns(const BaseFunitureRayCast& piece) const;
 
     std::function<void()> frame_;
+    std::function<void()> beforeEnding_;
     // Pieces put without their star in this step, and why.
     std::vector<std::pair<Ptr<BaseFunitureRayCast>, std::string>> left_;
     Ptr<CurrentLevelManager> level_;
