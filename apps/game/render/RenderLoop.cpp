@@ -99,7 +99,9 @@ void RenderLoop::AfterLateUpdate() {
     if (gles_) {
         gles_->RenderFrame();
         if (window_) {
-            gles_->Present(window_->drawableWidth(), window_->drawableHeight());
+            const Letterbox& frame = window_->frame();
+            gles_->Present(window_->drawableWidth(), window_->drawableHeight(), frame.x, frame.y, frame.width,
+                           frame.height);
             window_->SwapBuffers();
         }
     } else {

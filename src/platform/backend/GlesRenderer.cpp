@@ -862,9 +862,19 @@ void GlesRenderer::Blit(const RenderTexture* source, const RenderTexture* dest) 
 }
 
 void GlesRenderer::Present(int framebufferWidth, int framebufferHeight) {
+    Present(framebufferWidth, framebufferHeight, 0, 0, framebufferWidth, framebufferHeight);
+}
+
+void GlesRenderer::Present(int framebufferWidth, int framebufferHeight, int x, int y, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.resolveFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, framebufferWidth, framebufferHeight,
+    if (x > 0 || y > 0 || width < framebufferWidth || height < framebufferHeight) {
+        glViewport(0, 0, framebufferWidth, framebufferHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), x, y, x + width, y + height,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

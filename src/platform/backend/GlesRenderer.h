@@ -48,6 +48,8 @@ public:
 
     // Copies the finished screen into the bound window's default framebuffer.
     void Present(int framebufferWidth, int framebufferHeight);
+    // Into a frame of the window's framebuffer (from its bottom-left), the rest cleared to black.
+    void Present(int framebufferWidth, int framebufferHeight, int x, int y, int width, int height);
     int samples = 4;
 
     // Tinted textured quads (null texture = white) in the space `matrix` maps to clip space, alpha

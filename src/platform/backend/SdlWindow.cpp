@@ -186,7 +186,9 @@ void SdlWindow::UpdateSize() {
     SDL_GetWindowSize(w, &windowW, &windowH);
     SDL_GL_GetDrawableSize(w, &drawableW_, &drawableH_);
     input_.SetSize(windowW, windowH, drawableW_, drawableH_);
-    Screen::SetResolution(drawableW_, drawableH_);
+    frame_ = Letterbox::Fit(drawableW_, drawableH_);
+    input_.SetFrame(frame_);
+    Screen::SetResolution(frame_.width, frame_.height);
     if (windowW > 0) Screen::SetDpi(96.0f * static_cast<float>(drawableW_) / static_cast<float>(windowW));
 }
 

@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/Letterbox.h"
 #include "platform/backend/WindowInput.h"
 
 namespace th {
 
 // The desktop window: SDL2 with an OpenGL ES 3.0 context, portrait 540x960 by default, resizable
-// and high-DPI aware. Its events feed the engine's input through WindowInput (mouse, touch, keys, the
-// pinch stand-in) and set the Screen size.
+// (the game keeps its 9:16 frame, letterboxed) and high-DPI aware. Its events feed the engine's input through
+// WindowInput (mouse, touch, keys, the pinch stand-in) and set the Screen size.
 class SdlWindow {
 public:
     struct Options {
@@ -34,6 +35,8 @@ public:
     void SwapBuffers();
     int drawableWidth() const { return drawableW_; }
     int drawableHeight() const { return drawableH_; }
+    // Where the game's 9:16 screen sits in the drawable; the Screen size is the frame's.
+    const Letterbox& frame() const { return frame_; }
     // True once after F12 was pressed (the launcher writes a screenshot).
     bool TakeScreenshotRequest();
 
@@ -47,6 +50,7 @@ private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     int drawableW_ = 0, drawableH_ = 0;
+    Letterbox frame_;
     bool open_ = true;
     bool screenshot_ = false;
     bool background_ = false;

@@ -13,14 +13,25 @@ void WindowInput::SetSize(int windowW, int windowH, int drawableW, int drawableH
     drawableH_ = std::max(1, drawableH);
 }
 
+void WindowInput::SetFrame(const Letterbox& frame) {
+    framed_ = true;
+    frame_ = frame;
+}
+
+// Drawable pixels from the bottom-left, moved into the frame's own corner.
+Vector2 WindowInput::IntoFrame(Vector2 drawable) const {
+    if (!framed_) return drawable;
+    return {drawable.x - static_cast<float>(frame_.x), drawable.y - static_cast<float>(frame_.y)};
+}
+
 Vector2 WindowInput::ToScreen(float windowX, float windowY) const {
     float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-    return {windowX * sx, static_cast<float>(drawableH_) - windowY * sy};
+    return IntoFrame({windowX * sx, static_cast<float>(drawableH_) - windowY * sy});
 }
 
 Vector2 WindowInput::FingerPoint(float nx, float ny) const {
-    return {nx * static_cast<float>(drawableW_), (1.0f - ny) * static_cast<float>(drawableH_)};
+    return IntoFrame({nx * static_cast<float>(drawableW_), (1.0f - ny) * static_cast<float>(drawableH_)});
 }
 
 void WindowInput::PinchTo(float spread, bool begin) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/backend/Letterbox.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 
@@ -22,6 +23,9 @@ public:
 
     // Window size in points and its drawable size in pixels (they differ on high-DPI screens).
     void SetSize(int windowW, int windowH, int drawableW, int drawableH);
+    // The letterboxed frame the game draws into, in drawable pixels; screen positions count from
+    // its bottom-left. Until set, the whole drawable.
+    void SetFrame(const Letterbox& frame);
     Vector2 ToScreen(float windowX, float windowY) const;
 
     void MouseMove(float windowX, float windowY);
@@ -45,8 +49,11 @@ private:
     void EndPinch();
     int FingerIdFor(int64_t finger, bool create);
     Vector2 FingerPoint(float nx, float ny) const;
+    Vector2 IntoFrame(Vector2 drawable) const;
 
     int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
+    bool framed_ = false;
+    Letterbox frame_;
     bool pinching_ = false;
     bool wheelPinch_ = false;
     uint32_t lastWheelMs_ = 0;
