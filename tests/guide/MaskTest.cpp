@@ -6,6 +6,8 @@
 #include "guide/GuideWorld.h"
 #include "guide/SubGuideData.h"
 #include "platform/log/LogCapture.h"
+#include "platform/ui/PointerEventData.h"
+#include "ui/ButtonScaleEffect.h"
 #include "ui/Fingure.h"
 #include "ui/MaskUI.h"
 
@@ -87,6 +89,27 @@ TEST_F(MaskTest, TheHandPressesInAndOutOverTheClickTime) {
     EXPECT_NEAR(rect->localScale().x, 1.0f, 0.01f);
     go->SetActive(false);
     EXPECT_FLOAT_EQ(rect->localScale().x, 1.0f);
+}
+
+TEST_F(MaskTest, APressedButtonShrinksAndGrowsBackWithinItsDuration) {
+    GameObject* go = GameObject::Create("Button");
+    go->transform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+    go->AddComponent<Button>();
+    auto* effect = go->AddComponent<ButtonScaleEffect>();
+    Frames(1);
+    PointerEventData pointer;
+    struct Case {
+        void (ButtonScaleEffect::*handler)(PointerEventData&);
+        float scale;
+    };
+    for (const Case& c :
+         {Case{&ButtonScaleEffect::OnPointerDown, 1.8f}, Case{&ButtonScaleEffect::OnPointerUp, 2.0f}}) {
+        (effect->*c.handler)(pointer);
+        Frames(1);
+        EXPECT_GT(std::abs(go->transform()->localScale().x - c.scale), 1e-3f) << "eases, not jumps";
+        Frames(12);  // 0.2 s
+        EXPECT_NEAR(go->transform()->localScale().x, c.scale, 1e-3f);
+    }
 }
 
 TEST_F(MaskTest, TheShippedTutorialNamesOnlySubStepsAndKindsTheGameHas) {
