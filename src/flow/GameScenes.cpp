@@ -18,6 +18,7 @@
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
 #include "level/play/LevelComponents.h"
+#include "map/BigMapUI.h"
 #include "map/CloudEffect.h"
 #include "map/MapButton.h"
 #include "map/MapConfig.h"
@@ -67,7 +68,8 @@ std::vector<std::string> GameScenes::ComponentNames() {
                                      &typeid(MapManager),
                                      &typeid(CloudEffect),
                                      &typeid(MapButton),
-                                     &typeid(MapConfig)};
+                                     &typeid(MapConfig),
+                                     &typeid(BigMapUI)};
     std::vector<std::string> names;
     for (const std::type_info* type : types)
         names.push_back(ComponentRegistry::NameOf(*type));

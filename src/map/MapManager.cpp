@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "map/BigMapUI.h"
 #include "map/CloudEffect.h"
 #include "platform/async/Tasks.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +29,7 @@
 
 namespace th {
 
-TH_COMPONENT(MapManager, GoBuilding, B_MapRoot, B_MapScroll, mainCamera);
+TH_COMPONENT(MapManager, BigMapUI, GoBuilding, B_MapRoot, B_MapScroll, mainCamera);
 
 namespace {
 
@@ -187,7 +188,11 @@ void MapManager::GenMapBtn(const LevelData& record) {
 }
 
 void MapManager::ShowEnterUI(int32_t levelID) {
-    LevelManager::Instance().LoadLevel(levelID).Forget();
+    if (BigMapUI) {
+        BigMapUI->OpenGuestUI(levelID);
+        return;
+    }
+    LevelManager::Instance().LoadLevel(levelID).Forget();  // a map scene without its card
 }
 
 void MapManager::CheckEntanceVis() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "map/BigMapUI.h"
 #include "map/LevelEntrance.h"
 #include "map/MapZone.h"
 #include "platform/async/Task.h"
@@ -38,6 +39,7 @@ public:
     static constexpr const char* kIconPutong = "Icon/putong";
     static constexpr const char* kIconMini = "Icon/minis";
 
+    Ptr<th::BigMapUI> BigMapUI;
     Ptr<GameObject> GoBuilding;
     Ptr<GameObject> B_MapRoot;
     Ptr<ScrollRect> B_MapScroll;

@@ -98,7 +98,7 @@ TEST_F(MapTest, AFinishedLevelOpensItsZoneOnceThenTheNextEntranceStartsTheNextLe
     EXPECT_FLOAT_EQ(map->B_MapScroll->verticalNormalizedPosition(), 1.0f);
     EXPECT_EQ(Shown(), std::vector<int32_t>{7});
 
-    // Level 7's entrance starts level 7.
+    // Level 7's entrance opens its card (a normal level), whose start button starts level 7.
     map->entrances()
         .at(7)
         .goButton->transform()
@@ -106,6 +106,12 @@ TEST_F(MapTest, AFinishedLevelOpensItsZoneOnceThenTheNextEntranceStartsTheNextLe
         ->gameObject()
         ->GetComponent<Button>()
         ->onClick.Invoke();
+    BigMapUI* card = map->BigMapUI.get();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->guestLevelID(), 7);
+    ASSERT_TRUE(card->NormalUI->activeSelf());
+    Frames(30);
+    card->NormalUI->transform()->Find("StartButton")->gameObject()->GetComponent<Button>()->onClick.Invoke();
     ASSERT_TRUE(RunUntil([] { return InContent("Level7"); }));
     EXPECT_EQ(Player().CurrentLevelId(), 7);
 }

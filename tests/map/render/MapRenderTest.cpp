@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameScenes.h"
+#include "map/BigMapUI.h"
 #include "map/MapManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -73,6 +74,14 @@ TEST_F(MapRenderTest, TheMapAtItsFirstAndItsLastZone) {
     Color small = EntranceColour(first, map, 4);
     EXPECT_GT(small.g, small.r + 0.1f) << "teal badge";
     EXPECT_GT(small.b, small.r + 0.1f);
+
+    // The card of level 4 over the dimmed map.
+    map->BigMapUI->OpenGuestUI(4);
+    Frames(30);
+    Texture2D card = Frame();
+    WritePng(card, "map_level_card");
+    test::ExpectNotBlank(card, 64);
+    EXPECT_TRUE(map->BigMapUI->MinisUI->activeSelf());
 
     // Every level finished: the whole town open, scrolled to its last zone, no entrance left.
     map = Open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4, 0.0f);
