@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "GlFixture.h"
+#include "ads/AdsContr.h"
 #include "ads/QuorAdsBase.h"
 #include "config/TempDataFolder.h"
 #include "content/FileContentSource.h"
@@ -24,10 +26,16 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneFiles.h"
+#include "platform/sdk/ads/TestAdOverlay.h"
+#include "platform/sdk/ads/TestBannerAd.h"
 #include "platform/serial/JsonUtility.h"
 #include "platform/storage/File.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "ui/BasePanel.h"
 #include "ui/FunitureDisplay.h"
 #include "ui/HomUI.h"
@@ -91,6 +99,38 @@ protected:
     std::optional<test::TempDataFolder> folder;
 };
 
+// The screen pixels a UI element covers, seen through its canvas's camera.
+Rect ScreenRect(const RectTransform& rect) {
+    const Canvas* canvas = rect.GetComponentInParent<Canvas>();
+    const Camera* eye = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
+    std::array<Vector3, 4> corners = rect.worldCorners();
+    Vector2 a = RectTransformUtility::WorldToScreenPoint(eye, corners[0]);
+    Vector2 b = RectTransformUtility::WorldToScreenPoint(eye, corners[2]);
+    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// The strip the shown test banner covers on screen.
+std::optional<Rect> BannerRect() {
+    auto* banner =
+        AdsContr::INSTANCE ? dynamic_cast<TestBannerAd*>(AdsContr::INSTANCE->_bannerView.get()) : nullptr;
+    if (!banner || !banner->visible() || !banner->overlay() || !banner->overlay()->frame) return std::nullopt;
+    return ScreenRect(*banner->overlay()->frame);
+}
+
+// Every button a player can tap under `root` keeps clear of the banner; returns how many were checked.
+size_t ExpectButtonsClearOf(const Rect& banner, const GameObject& root) {
+    size_t checked = 0;
+    for (Button* button : root.GetComponentsInChildren<Button>()) {
+        if (!button->IsInteractable()) continue;
+        Rect rect = ScreenRect(*button->GetComponent<RectTransform>());
+        EXPECT_FALSE(rect.Overlaps(banner))
+            << button->gameObject()->name() << " spans y " << rect.yMin() << ".." << rect.yMax()
+            << ", the banner " << banner.yMin() << ".." << banner.yMax();
+        ++checked;
+    }
+    return checked;
+}
+
 TEST_F(HomeRenderTest, EveryZoneBeforeAndAfterItsUpgrades) {
     const char* names[] = {"living", "kitchen", "bedroom", "porch"};
     for (int32_t zone = 1; zone <= 4; ++zone) {
@@ -137,10 +177,23 @@ TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
     Texture2D shot = Frame();
     WritePng(shot, "home_screen");
     test::ExpectNotBlank(shot, 64);
-    // The play button's coral shows at the bottom middle of the screen.
-    Color play = shot.GetPixel(270, 90);
+    // The play button's coral shows at the bottom middle of the screen, above the ad banner.
+    // The play button's coral shows at the bottom middle of the screen (sampled left of its label).
+    Rect playRect = ScreenRect(*home->PlayBtn->GetComponent<RectTransform>());
+    EXPECT_NEAR(playRect.x + playRect.width / 2, shot.width() / 2.0f, 1.0f);
+    EXPECT_LT(playRect.yMax(), shot.height() / 3.0f);
+    Color play = shot.GetPixel(static_cast<int>(playRect.x + playRect.width * 0.08f),
+                               static_cast<int>(playRect.y + playRect.height / 2));
     EXPECT_GT(play.r, 0.8f);
     EXPECT_LT(play.b, 0.55f);
+    // Once the ad banner shows across the bottom, no button of the home screen sits under it.
+    std::optional<Rect> banner;
+    for (int i = 0; i < 900 && !(banner = BannerRect()); ++i)
+        Frames(1);
+    ASSERT_TRUE(banner);
+    EXPECT_NEAR(banner->width, static_cast<float>(shot.width()), 1.0f);
+    EXPECT_NEAR(banner->yMin(), 0.0f, 1.0f);
+    EXPECT_GE(ExpectButtonsClearOf(*banner, *home->gameObject()), 3u);  // settings, play, all spots
 
     // A star pays for the sofa; once the unlock flight lands the variant tray opens with its cards.
     GameManager::Instance->DataManager->SetStarCount(1);
@@ -155,6 +208,10 @@ TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
     Texture2D open = Frame();
     WritePng(open, "home_tray");
     test::ExpectNotBlank(open, 64);
+    // Neither the tray's cards nor its ad button sit under the banner.
+    banner = BannerRect();
+    ASSERT_TRUE(banner);
+    EXPECT_GE(ExpectButtonsClearOf(*banner, *tray->gameObject()), 2u);
     ResourceManager::SetSource(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/ImageConversion.h"
 #include "platform/render/ProceduralSprites.h"
 #include "platform/storage/File.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/CurrentLevelUI.h"
 #include "ui/FunitureDisplay.h"
 #include "ui/GameEendingUI.h"
@@ -84,8 +85,10 @@ TEST_F(LevelRenderTest, TheTrayOpensOverTheRoomWithItsCards) {
     Texture2D image = Frame();
     WritePng(image, "tray_open");
     ExpectNotBlank(image, 200);
-    // The two cards are white; the second shows its price.
-    Color card = AtReference(image, 540 - 378 + 80, 196 - 70);
+    // The two cards are white; the second shows its price. The cards sit 34 below the tray's middle,
+    // wherever the tray's bottom margin puts it.
+    float cardMiddle = hud->DisplayUI->GetComponent<RectTransform>()->anchoredPosition().y - 34;
+    Color card = AtReference(image, 540 - 378 + 80, cardMiddle - 70);
     EXPECT_GT(card.r, 0.95f);
     EXPECT_GT(card.b, 0.95f);
     EXPECT_TRUE(hud->DisplayUI->items[1]->NotBuy->activeSelf());
