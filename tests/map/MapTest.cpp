@@ -33,8 +33,9 @@ TEST_F(MapTest, TheShippedMapHasFourZonesUnderCloudsAndAHouseForEveryLevel) {
     for (const auto& [number, zone] : map->zones()) {
         numbers.push_back(number);
         EXPECT_TRUE(zone.CloudEffect) << "zone " << number;
-        if (number > 1)
+        if (number > 1) {
             EXPECT_FALSE(zone.CloudEffect->clouds().empty()) << "zone " << number << " is still locked";
+        }
     }
     EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4}));
     for (const LevelData& level : LevelManager::Instance().levelData().cfgData)

@@ -29,6 +29,7 @@ public:
 
     // The world position of place k of the row.
     Vector3 Place(int32_t k) const;
+    using OrganizeBox::Init;
     // Lines up the waiting pieces (the box's record is not kept).
     void Init(const OrganizeBoxMessage& message) override;
     void BeginDrag(const Ray& ray) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -187,8 +188,11 @@ TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
     EXPECT_GT(play.r, 0.8f);
     EXPECT_LT(play.b, 0.55f);
     // Once the ad banner shows across the bottom, no button of the home screen sits under it.
+    // The ad network answers on its own thread in real time, so a busy machine may need more frames
+    // than an idle one: wait 900 frames and at least 20 s.
     std::optional<Rect> banner;
-    for (int i = 0; i < 900 && !(banner = BannerRect()); ++i)
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; !(banner = BannerRect()) && (i < 900 || std::chrono::steady_clock::now() < giveUp); ++i)
         Frames(1);
     ASSERT_TRUE(banner);
     EXPECT_NEAR(banner->width, static_cast<float>(shot.width()), 1.0f);
