@@ -17,14 +17,14 @@ protected:
     // A root with one child per zone name; each "name:house,house" child gets those houses.
     MapManager* Build(const std::vector<std::string>& nodes) {
         GameObject* root = GameObject::Create("B_MapRoot");
-        for (const std::string& spec : nodes) {
-            const size_t colon = spec.find(':');
-            GameObject* node = GameObject::Create(spec.substr(0, colon));
+        for (const std::string& zoneLine : nodes) {
+            const size_t colon = zoneLine.find(':');
+            GameObject* node = GameObject::Create(zoneLine.substr(0, colon));
             node->transform()->SetParent(root->transform(), false);
             if (colon == std::string::npos) continue;
             GameObject* building = GameObject::Create("Building");
             building->transform()->SetParent(node->transform(), false);
-            std::string houses = spec.substr(colon + 1);
+            std::string houses = zoneLine.substr(colon + 1);
             for (size_t at = 0; at <= houses.size();) {
                 size_t comma = houses.find(',', at);
                 if (comma == std::string::npos) comma = houses.size();

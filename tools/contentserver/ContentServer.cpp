@@ -136,13 +136,14 @@ std::string HeaderValue(const std::string& head, std::string_view name) {
 std::optional<std::pair<std::size_t, std::size_t>> ParseRange(const std::string& value, std::size_t size) {
     constexpr std::string_view prefix = "bytes=";
     if (value.rfind(prefix, 0) != 0) return std::nullopt;
-    std::string spec = value.substr(prefix.size());
-    auto dash = spec.find('-');
-    if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return std::nullopt;
+    std::string bounds = value.substr(prefix.size());
+    auto dash = bounds.find('-');
+    if (dash == std::string::npos || dash == 0 || bounds.find(',') != std::string::npos) return std::nullopt;
     try {
-        std::size_t first = std::stoull(spec.substr(0, dash));
+        std::size_t first = std::stoull(bounds.substr(0, dash));
         std::size_t last = size == 0 ? 0 : size - 1;
-        if (dash + 1 < spec.size()) last = std::min<std::size_t>(last, std::stoull(spec.substr(dash + 1)));
+        if (dash + 1 < bounds.size())
+            last = std::min<std::size_t>(last, std::stoull(bounds.substr(dash + 1)));
         if (first >= size) return std::make_pair(std::size_t{1}, std::size_t{0});
         return std::make_pair(first, last);
     } catch (const std::exception&) {
