@@ -43,12 +43,8 @@ void FunitureDisplay::TakeSingleOption(size_t options) {
     SetAcitveFuniture(0);
 }
 
-void FunitureDisplay::Display(CurrentLevelFunitureManager* manager, FunitureButton* btn, bool /*bShowAD*/) {
-    if (B_BtnADDiamond) B_BtnADDiamond->SetActive(false);
-    curentBtn = btn;
-    CurrentManager = manager;
-    currentBrushBtn = nullptr;
-    _homeUpgrade = nullptr;
+template <class Manager>
+void FunitureDisplay::ShowOptionsOf(Manager* manager) {
     gameObject()->SetActive(true);
     HideCards();
     if (!manager) return;
@@ -59,20 +55,22 @@ void FunitureDisplay::Display(CurrentLevelFunitureManager* manager, FunitureButt
     TakeSingleOption(manager->configs.size());
 }
 
+void FunitureDisplay::Display(CurrentLevelFunitureManager* manager, FunitureButton* btn, bool /*bShowAD*/) {
+    if (B_BtnADDiamond) B_BtnADDiamond->SetActive(false);
+    curentBtn = btn;
+    CurrentManager = manager;
+    currentBrushBtn = nullptr;
+    _homeUpgrade = nullptr;
+    ShowOptionsOf(manager);
+}
+
 void FunitureDisplay::Display(BrushManager* manager, BrushButton* btn) {
     if (B_BtnADDiamond) B_BtnADDiamond->SetActive(false);
     currentBrushBtn = btn;
     CurrentBrushManager = manager;
     curentBtn = nullptr;
     _homeUpgrade = nullptr;
-    gameObject()->SetActive(true);
-    HideCards();
-    if (!manager) return;
-    FillCards(manager->configs.size(), [manager](FunitureDisplayItem& card, int32_t i) {
-        card.InitFunitureDisplayItem(manager->configs[static_cast<size_t>(i)], i, manager->ManagerSaver);
-        return true;
-    });
-    TakeSingleOption(manager->configs.size());
+    ShowOptionsOf(manager);
 }
 
 void FunitureDisplay::Display(HomeUpgrade* upgrade) {

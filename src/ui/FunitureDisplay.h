@@ -64,6 +64,9 @@ private:
     template <class Fill>
     void FillCards(size_t options, Fill fill);
     void HideCards();
+    // Opens the tray on the options of a level slot or a brush (both keep `configs` and `ManagerSaver`).
+    template <class Manager>
+    void ShowOptionsOf(Manager* manager);
     // The one-option shortcut: the only option is handed over at once.
     void TakeSingleOption(size_t options);
     void SwitchLevelController(bool enabled) const;
