@@ -106,30 +106,29 @@ void CurrentLevelSaver::InitializeNewSaver() {
     AddMissingRecords();
 }
 
+namespace {
+// A record with nothing but its roster position.
+template <class Record>
+Record FreshRecord(int32_t i) {
+    Record record;
+    record.Id = i;
+    return record;
+}
+}  // namespace
+
 void CurrentLevelSaver::AddMissingRecords() {
     const bool wasNew = Saver.FunitureManagerSaves.empty() && Saver.RemoveFunitureManagerss.empty() &&
                         Saver.BrushManagerSavers.empty() && Saver.FunMessages.empty() &&
                         Saver.StoMessages.empty() && Saver.OrgMessages.empty();
     bool added = false;
-    added |= AddFresh(FunitureManagers, Saver.FunitureManagerSaves, [](int32_t i) {
-        FunitureManagerSaver record;
-        record.Id = i;
-        return record;
-    });
-    added |= AddFresh(RemoveFunitureManagers, Saver.RemoveFunitureManagerss, [](int32_t i) {
-        FunitureRemoveManagerSaver record;
-        record.Id = i;
-        return record;
-    });
+    added |= AddFresh(FunitureManagers, Saver.FunitureManagerSaves, FreshRecord<FunitureManagerSaver>);
+    added |= AddFresh(RemoveFunitureManagers, Saver.RemoveFunitureManagerss,
+                      FreshRecord<FunitureRemoveManagerSaver>);
     added |=
         AddFresh(BrushManagers, Saver.BrushManagerSavers, [](int32_t i) { return BrushManagerSaver(i); });
     added |= AddFresh(DragFuniture, Saver.FunMessages, [this](int32_t i) {
         BaseFunitureRayCast* piece = DragFuniture[static_cast<size_t>(i)].get();
-        if (!piece) {
-            FunitureMessage record;
-            record.Id = i;
-            return record;
-        }
+        if (!piece) return FreshRecord<FunitureMessage>(i);
         FunitureMessage record = piece->InitFunMessage(i);
         if (piece->Furniture && piece->Furniture->ActiveOnGameBegin) {
             // Standing from the start: its authored pose, on no surface.
@@ -138,16 +137,8 @@ void CurrentLevelSaver::AddMissingRecords() {
         }
         return record;
     });
-    added |= AddFresh(Storageboxs, Saver.StoMessages, [](int32_t i) {
-        StorageboxMessage record;
-        record.Id = i;
-        return record;
-    });
-    added |= AddFresh(OrganizeBoxs, Saver.OrgMessages, [](int32_t i) {
-        OrganizeBoxMessage record;
-        record.Id = i;
-        return record;
-    });
+    added |= AddFresh(Storageboxs, Saver.StoMessages, FreshRecord<StorageboxMessage>);
+    added |= AddFresh(OrganizeBoxs, Saver.OrgMessages, FreshRecord<OrganizeBoxMessage>);
     if (added && !wasNew) {
         Debug::LogWarning("Level save " + SavePath() +
                           " has fewer records than the level has elements; the missing ones start fresh");
