@@ -99,8 +99,8 @@ int RunGame(const LaunchOptions& options) {
     Application::SetTargetFrameRate(60);
     // Before the window opens, so Ctrl+C and SIGTERM take the same quit path with or without one.
     QuitSignals quitSignals;
-    // Autoplay pictures only its rooms (no timed screenshots), on a phone of the canvas's reference
-    // size: the drag ray passes 300 pixels beside the finger, too far for 540 pixels across.
+    // Autoplay pictures only its rooms (no timed screenshots); headless, on a phone of the canvas's
+    // reference size, so the pictures of its rooms are sharp.
     LaunchOptions renderOptions = options;
     if (options.autoplay) {
         renderOptions.screenshotDir.clear();

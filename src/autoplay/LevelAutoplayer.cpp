@@ -6,7 +6,6 @@
 
 #include "autoplay/PlacementSearch.h"
 #include "autoplay/ScreenPoint.h"
-#include "config/DragConfig.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/furniture/BaseFurniture.h"
@@ -37,6 +36,7 @@ namespace {
 
 constexpr int kStepFrames = 240;  // how long a step's change may take to show
 constexpr float kEdgeMargin = static_cast<float>(CurrentLevelManager::CameraFloowWidth) + 20.0f;
+constexpr float kScreenMargin = 8.0f;  // a finger this far inside the screen's border
 constexpr int kDropGrid = 7;
 constexpr int kStarFadeFrames = 60;
 
@@ -200,9 +200,7 @@ bool LevelAutoplayer::EmptyBox(OrganizeBox& box, RoomReport& report) {
 std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, RoomReport& report) {
     const CurrentLevelSaver& saver = *level_->Saver;
     const Camera& camera = *level_->MainCamera;
-    const Vector3 offset3 = piece.OverriderOffset ? piece.BaseOffset
-                                                  : (level_->_dragConfig ? level_->_dragConfig->MoveRayOffset
-                                                                         : DragConfig{}.MoveRayOffset);
+    const Vector3 offset3 = level_->DragRayOffset(&piece);
     const Vector2 offset(offset3.x, offset3.y);
     std::vector<ObjType*> surfaces = PlacementSearch::StarSurfaces(piece, saver);
     const bool earnable = !surfaces.empty();
@@ -211,7 +209,7 @@ std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, Ro
     int tries = 0;
     for (ObjType* surface : surfaces) {
         std::vector<Vector2> points =
-            PlacementSearch::DropPoints(*surface, camera, offset, kEdgeMargin, kDropGrid);
+            PlacementSearch::DropPoints(*surface, camera, offset, FingerMargin(), kDropGrid);
         if (points.empty() && earnable && why.empty())
             why = "no point of " + surface->gameObject()->name() + " can be reached by a drag on the screen";
         for (Vector2 point : points) {
@@ -225,6 +223,13 @@ std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, Ro
         why = "no landing found on " + std::to_string(surfaces.size()) +
               " surface(s) that earn its star after " + std::to_string(tries) + " drags";
     return why;
+}
+
+float LevelAutoplayer::FingerMargin() const {
+    // A finger in the edge band scrolls the camera, unless the view is at its widest: there the pan
+    // range is nil and the whole screen is the player's.
+    const bool canPan = level_->MainCamera->orthographicSize < level_->maxZoom - 1e-4f;
+    return canPan ? kEdgeMargin : kScreenMargin;
 }
 
 bool LevelAutoplayer::DragOnce(BaseFunitureRayCast& piece, const ObjType& surface, Vector2 dropPoint,

@@ -46,6 +46,8 @@ private:
     std::optional<std::string> Place(BaseFunitureRayCast& piece, RoomReport& report);
     // One drag of the piece to the screen point of the drag ray; true when it landed on the surface.
     bool DragOnce(BaseFunitureRayCast& piece, const ObjType& surface, Vector2 dropPoint, RoomReport& report);
+    // How far inside the screen's border a dragging finger stays.
+    float FingerMargin() const;
     bool PressFinish(RoomReport& report, const char* what);
     bool LeaveThroughEnding(RoomReport& report);
 

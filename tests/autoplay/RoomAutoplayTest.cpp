@@ -4,6 +4,7 @@
 
 #include "autoplay/LevelAutoplayer.h"
 #include "flow/BootFixture.h"
+#include "level/drag/BaseFunitureRayCast.h"
 #include "level/furniture/ObjType.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
@@ -24,10 +25,9 @@ protected:
         InputInjector::Reset();
         BootFixture::TearDown();
     }
-    // On a phone of the canvas's reference size: at 540 pixels across the drag ray, which passes
-    // 300 pixels right of the finger, cannot reach the bed on the left of the room.
-    void Boot() {
-        Screen::SetResolution(1080, 1920);
+    // On a phone of the canvas's reference size unless the test names another screen.
+    void Boot(int width = 1080, int height = 1920) {
+        Screen::SetResolution(width, height);
         GameManager::launchLevel = 1;
         SetAdWindow(0.0f);
         SceneManager::LoadScene(0);
@@ -56,6 +56,37 @@ TEST_F(RoomAutoplayTest, TheFirstRoomIsPlayedToThreeStarsAndLeftThroughTheEnding
     // Really played: the player data keeps the stars, and the game went on from the room.
     EXPECT_EQ(Player().LevelStarCount()[1], 3);
     EXPECT_EQ(CurrentLevelManager::Instance.get(), nullptr);
+}
+
+// The drag ray passes beside the finger by an offset that follows the screen's height: on every
+// phone some finger position on the screen drops the pillow on the bed, at the far left of the room.
+TEST_F(RoomAutoplayTest, ThePillowReachesTheBedOnScreensOfEverySize) {
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{540, 960}, Case{720, 1280}, Case{1080, 1920}, Case{1440, 2560}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Boot(c.width, c.height);
+        CurrentLevelSaver* saver = CurrentLevelManager::Instance->Saver.get();
+        Ptr<BaseFunitureRayCast> pillow;
+        for (const Ptr<BaseFunitureRayCast>& piece : saver->DragFuniture)
+            if (piece && piece->gameObject()->name() == "Pillow") pillow = piece;
+        ASSERT_TRUE(pillow);
+        const Vector3 offset = CurrentLevelManager::Instance->DragRayOffset(pillow.get());
+        EXPECT_FLOAT_EQ(offset.x, 300.0f * static_cast<float>(c.height) / 1920.0f);
+        std::string pillowOn = "nothing";
+        LevelAutoplayer player;
+        RoomReport report = player.Play([&] {
+            const ObjType* on = pillow ? pillow->CurrentPutObj() : nullptr;
+            if (on) pillowOn = on->gameObject()->name();
+        });
+        EXPECT_TRUE(report.finished) << Lines(report);
+        EXPECT_EQ(report.stars, 3) << Lines(report);
+        EXPECT_TRUE(report.unplaced.empty()) << Lines(report);
+        EXPECT_EQ(pillowOn, "BedTop");
+        InputInjector::Reset();
+        Restart(true);
+    }
 }
 
 TEST_F(RoomAutoplayTest, APieceThatCanEarnItsStarNowhereIsReportedWithItsReason) {

@@ -78,8 +78,8 @@ TEST_F(LevelBootTest, AnUnknownLaunchLevelOpensTheHome) {
 TEST_F(LevelBootTest, TouchesClearTheClutterAndMoveAPieceAndTheRoomReopensAsLeft) {
     GameManager::launchLevel = 1;
     Boot();
-    // The laundry's button, then the chair dragged to the middle of the room (the drag point is
-    // 300 px up and right of the finger).
+    // The laundry's button, then the chair dragged to the middle of the room (the drag point is up
+    // and right of the finger by the level's drag offset for this screen).
     const Vector2 button = OnScreen(GameObject::Find("Room/Laundry/RemoveButton"));
     Touch(InputInjector::TouchDown, button);
     Touch(InputInjector::TouchUp, button);
@@ -92,7 +92,8 @@ TEST_F(LevelBootTest, TouchesClearTheClutterAndMoveAPieceAndTheRoomReopensAsLeft
     Frames(12);
     const Vector3 target(0.5f, 0, -1.5f);
     Vector3 p = level->MainCamera->WorldToScreenPoint(target);
-    const Vector2 finger = Vector2(p.x, p.y) - Vector2(300, 300);
+    const Vector3 offset = level->DragRayOffset(chair);
+    const Vector2 finger = Vector2(p.x, p.y) - Vector2(offset.x, offset.y);
     Touch(InputInjector::TouchMove, finger + Vector2(3, 0));
     Touch(InputInjector::TouchMove, finger);
     Touch(InputInjector::TouchUp, finger);

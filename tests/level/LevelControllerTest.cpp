@@ -171,7 +171,9 @@ TEST_F(LevelControllerTest, APieceDraggedByTheFingerLandsUnderTheDragPointBeside
     BaseFunitureRayCast* chair = Get("Chair");
     ObjType* floor = Get<ObjType>("Floor");
     const Vector2 target = OnScreen({-1.5f, 0, -2.0f});
-    const Vector2 finger = target - Vector2(300, 300);  // the drag ray passes 300 px up and right
+    // The drag ray passes 300 px up and right on the 1920-pixel-high reference screen: 150 px on
+    // this 960-pixel-high one.
+    const Vector2 finger = target - Vector2(150, 150);
     Press(ChairOnScreen());
     Frames(12);
     MoveTo(finger + Vector2(1, 0));

@@ -20,15 +20,16 @@ protected:
         Press(at);
         Lift(at);
     }
-    // Drags a piece from where it shows to `target` on the floor: the finger stays 300 px down and left
-    // of the drag point.
+    // Drags a piece from where it shows to `target` on the floor: the finger stays down and left of
+    // the drag point by the level's drag offset for this screen.
     void DragTo(const std::string& piece, Vector3 target) {
         BaseFunitureRayCast* drag = Get(piece);
         ASSERT_NE(drag, nullptr) << piece;
         Press(OnScreen(drag->transform()->position() + Vector3(0, 0.2f, 0)));
         ASSERT_EQ(level->CurrentRaycastobj.get(), drag) << piece;
         Frames(12);
-        const Vector2 finger = OnScreen(target) - Vector2(300, 300);
+        const Vector3 offset = level->DragRayOffset(drag);
+        const Vector2 finger = OnScreen(target) - Vector2(offset.x, offset.y);
         MoveTo(finger + Vector2(2, 0));
         MoveTo(finger);
         Lift(finger);

@@ -313,9 +313,15 @@ void CurrentLevelManager::EdgeScroll(Vector3 position) {
 }
 
 Vector3 CurrentLevelManager::getInputPosion(Vector3 position) const {
-    const BaseFunitureRayCast* piece = CurrentRaycastobj.get();
-    if (piece && piece->OverriderOffset) return position + piece->BaseOffset;
-    return position + (_dragConfig ? _dragConfig->MoveRayOffset : DragConfig{}.MoveRayOffset);
+    return position + DragRayOffset(CurrentRaycastobj.get());
+}
+
+Vector3 CurrentLevelManager::DragRayOffset(const BaseFunitureRayCast* piece) const {
+    const Vector3 authored = piece && piece->OverriderOffset
+                                 ? piece->BaseOffset
+                                 : (_dragConfig ? _dragConfig->MoveRayOffset : DragConfig{}.MoveRayOffset);
+    const float scale = static_cast<float>(Screen::height()) / kReferenceScreenHeight;
+    return Vector3(authored.x * scale, authored.y * scale, authored.z);
 }
 
 void CurrentLevelManager::ComputeScreenToWorldRatio() {

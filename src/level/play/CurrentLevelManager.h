@@ -91,6 +91,12 @@ public:
 
     // The drag point for a press at `position`: offset so the piece shows beside the finger.
     Vector3 getInputPosion(Vector3 position) const;
+    // How far the drag ray of `piece` passes from the finger on this screen, in pixels: the piece's
+    // own offset when it overrides the level's, else the drag tuning's. Both are written for the
+    // reference screen (`kReferenceScreenHeight` high) and shrink or grow with the screen's height,
+    // so the piece sits as far above the finger, and every surface stays reachable, on any phone.
+    Vector3 DragRayOffset(const BaseFunitureRayCast* piece) const;
+    static constexpr float kReferenceScreenHeight = 1920.0f;
     // Keeps the camera inside the pan range its zoom allows.
     void ClampCameraPosition();
 
