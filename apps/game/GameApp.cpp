@@ -145,6 +145,7 @@ int RunGame(const LaunchOptions& options) {
         const std::string shots = options.screenshotDir.empty() ? Storage::persistentDataPath() + "/autoplay"
                                                                 : options.screenshotDir;
         AutoplayTour tour(shots, [loop](const std::string& path) { return loop->WriteScreenshot(path); });
+        tour.onlyLevel = options.level;  // --level N: that room alone
         for (const RoomReport& room : tour.PlayAll())
             played = played && room.finished;
         frames = tour.frames();

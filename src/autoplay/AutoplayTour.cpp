@@ -61,6 +61,7 @@ std::vector<RoomReport> AutoplayTour::PlayAll() {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const LevelData& a, const LevelData& b) { return a.Level < b.Level; });
     for (const LevelData& row : rows) {
+        if (onlyLevel != 0 && row.Level != onlyLevel) continue;
         if (!SceneShips(row.LevelScene)) {
             Debug::Log("autoplay: room " + std::to_string(row.Level) + " skipped: its scene '" +
                        row.LevelScene + "' does not ship");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     const std::vector<std::string>& pictures() const { return pictures_; }
     // Frames stepped.
     long frames() const { return frames_; }
+
+    // When set (a level number), only that room is played: the others are passed by without a line.
+    int32_t onlyLevel = 0;
 
 private:
     bool Enter(int32_t level, const std::string& scene);
