@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <sstream>
 
+#include "autoplay/ScreenPoint.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -128,14 +130,13 @@ bool ScriptPlayer::Resolve(const Point& point, Vector2& out) const {
         out = point.pixels;
         return true;
     }
-    GameObject* go = GameObject::Find(point.object);
-    Camera* camera = Camera::main();
-    if (!go || !camera) {
+    // A button aims through its canvas's camera, a room object through the main camera.
+    std::optional<Vector2> at = ScreenPoint::Of(GameObject::Find(point.object), Camera::main());
+    if (!at) {
         Debug::LogWarning("script: '" + point.object + "' is not on the screen");
         return false;
     }
-    Vector3 p = camera->WorldToScreenPoint(go->transform()->position());
-    out = Vector2(p.x, p.y);
+    out = *at;
     return true;
 }
 

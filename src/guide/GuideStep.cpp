@@ -5,10 +5,13 @@
 
 #include "config/GlobalFunc.h"
 #include "flow/GameManager.h"
+#include "flow/HomeSceneManager.h"
 #include "guide/GuideFactory.h"
 #include "guide/GuideManager.h"
 #include "level/furniture/MsgFuniturePut.h"
 #include "platform/log/Debug.h"
+#include "ui/UIManager.h"
+#include "ui/UIName.h"
 
 namespace th {
 
@@ -111,6 +114,8 @@ bool GuideStep::isInMaskGuide() const {
 
 void GuideStep::CheckGuideTrigger(const GuideParams& guideParams) {
     if (!_baseGuide || !_baseGuide->CheckGuideTrigger(guideParams)) return;
+    if (startedIn_.empty())
+        startedIn_ = scene_.empty() ? HomeSceneManager::Instance().curScene.scene.name() : scene_;
     _baseGuide->Status(EGuideStatu::action);
     ExcuteAsync(_baseGuide).Forget();
 }
@@ -143,7 +148,32 @@ Task<void> GuideStep::ExcuteAsync(std::shared_ptr<BaseGuide> kind) {
 }
 
 void GuideStep::OnSceneEnter(const std::any& obj) {
-    CheckGuideTrigger(Candidate("2", PayloadText(obj)));
+    scene_ = PayloadText(obj);
+    if (!startedIn_.empty() && scene_ != startedIn_) {
+        PutAway(scene_);
+        return;
+    }
+    CheckGuideTrigger(Candidate("2", scene_));
+}
+
+void GuideStep::PutAway(const std::string& enteredScene) {
+    std::shared_ptr<GuideStep> self = shared_from_this();
+    Debug::Log("guide " + std::to_string(_guideConfig->ID) + " left behind in " + startedIn_ +
+               " at sub-step " + std::to_string(_subStepID) + "; put away");
+    if (_baseGuide) _baseGuide->Dispose();
+    _baseGuide.reset();
+    // A talk box stays until tapped, and a mask until its hole is: neither has anything to show here.
+    if (UIManager* ui = UIManager::Instance.get()) {
+        if (BasePanel* talk = ui->GetPanel(UIName::SteerUI)) talk->Close().Forget();
+        if (ui->GetPanel(UIName::MaskUI)) ui->HidePanel(UIName::MaskUI);
+    }
+    _guideConfig->Finished = 1;
+    GuideManager::Instance().SaveGuide();
+    Dispose();
+    GuideManager::Instance().GetCurGuide();
+    // The next guide began during this scene's delivery, which it missed.
+    GuideStep* next = GuideManager::Instance().curGuideStep();
+    if (next && next != this) next->OnSceneEnter(enteredScene);
 }
 
 void GuideStep::OnLevelEnter(const std::any&) {}

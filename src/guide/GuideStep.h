@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "guide/BaseGuide.h"
 #include "guide/GuideConfig.h"
@@ -52,12 +53,19 @@ private:
     void OnLevelStepChange(const std::any& obj);
     void OnFunitureGet(const std::any& obj);
     void OnGuideUIShow(const std::any& obj);
+    // The player went on to another scene before the guide ended (tapped Play during the home's
+    // welcome talk, say): what it shows closes and it counts as done, so nothing of it is left over
+    // the new scene and the next guide starts there.
+    void PutAway(const std::string& enteredScene);
 
     GuideConfig* _guideConfig;
     SubGuideData _subGuideData;
     int32_t _subStepID = 0;
     std::shared_ptr<BaseGuide> _baseGuide;
     bool listening_ = false;
+    // The content scene last entered, and the one the guide's first action showed in.
+    std::string scene_;
+    std::string startedIn_;
 };
 
 }  // namespace th

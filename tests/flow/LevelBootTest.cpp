@@ -3,12 +3,15 @@
 #include <string>
 
 #include "flow/BootFixture.h"
+#include "guide/GuideManager.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelRemoveFunitureManager.h"
 #include "level/play/CurrentLevelSaver.h"
 #include "platform/input/InputInjector.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 
 using namespace th;
 
@@ -127,6 +130,37 @@ TEST_F(LevelBootTest, ANewPlayersPlayButtonLeadsIntoTheRoom) {
     ASSERT_TRUE(RunUntil([] { return CurrentLevelManager::Instance; }));
     EXPECT_TRUE(InContent("Level1"));
     EXPECT_NE(GameObject::Find("Room/BedSlot/BedTeal"), nullptr);  // preselected in the room
+}
+
+// Play tapped while the home's first-visit talk still shows: in the room nothing of the home is left
+// (screen, talk box, the mask the home guide would have put on Play), the room's own guide starts,
+// and a tap on the bed's slot button opens the tray.
+TEST_F(LevelBootTest, PlayTappedDuringTheHomesWelcomeTalkLeavesNothingOfTheHomeOverTheRoom) {
+    BootToHome();
+    UIManager* ui = UIManager::Instance.get();
+    ASSERT_TRUE(RunUntil([ui] { return ui->IsPanelShow(UIName::SteerUI); }));
+    GameObject* play = GameObject::Find("PlayBtn");
+    ASSERT_NE(play, nullptr);
+    Vector3 corners[4];
+    play->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    const Vector2 at =
+        RectTransformUtility::WorldToScreenPoint(ui->UIcamera.get(), (corners[0] + corners[2]) * 0.5f);
+    Touch(InputInjector::TouchDown, at);
+    Touch(InputInjector::TouchUp, at);
+    ASSERT_TRUE(RunUntil([] { return InContent("Level1") && CurrentLevelManager::Instance; }));
+    level = CurrentLevelManager::Instance.get();
+    Frames(4 * 60);  // past the end of the home talk's timer
+    EXPECT_FALSE(ui->IsPanelShow(UIName::HomeUI));
+    EXPECT_FALSE(ui->IsPanelShow(UIName::MaskUI));
+    ASSERT_TRUE(ui->IsPanelShow(UIName::SteerUI));  // the room's first line
+    // The room's guide runs: its welcome line has had its 3 s and waits for the drag step.
+    EXPECT_EQ(GuideManager::Instance().curGuideStep()->subStepID(), 202);
+    EXPECT_EQ(GameObject::Find("FunitureDisplay"), nullptr);
+    const Vector2 slot = OnScreen(GameObject::Find("Room/BedSlot/BedButton"));
+    Touch(InputInjector::TouchDown, slot);
+    Touch(InputInjector::TouchUp, slot);
+    Frames(2);
+    EXPECT_NE(GameObject::Find("FunitureDisplay"), nullptr);
 }
 
 }  // namespace

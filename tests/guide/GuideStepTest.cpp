@@ -100,6 +100,28 @@ TEST_F(GuideStepTest, DoneTimersCountWholeSecondsOfGameTime) {
     }
 }
 
+// Play tapped during the home's welcome talk: the home guide's timer and mask must not follow the
+// player into the room, and the room's own guide must still start there.
+TEST_F(GuideStepTest, AGuideLeftBehindInItsSceneIsPutAwayAndTheNextStartsInTheNewScene) {
+    WriteTables({Guide(1, "[10,11]"), Guide(2, "[20,21]")},
+                {Sub(10, {"2", "Home"}, kTalk, {"4", "3"}), Sub(11, {"1", ""}, kTalk, {"1", "HomePlay"}),
+                 Sub(20, {"2", "Level1"}, kTalk, {"1", "Box"}), Sub(21, {"1", ""}, kTalk, {"1", "Card"})});
+    Guides().GetCurGuide();
+    Send(GameEvent::EnterScene, std::string("Home"));
+    ASSERT_EQ(SubStep(), 10);
+    LogCapture log;
+    Send(GameEvent::EnterScene, std::string("Level1"));
+    EXPECT_TRUE(log.Contains("guide 1 left behind in Home at sub-step 10; put away"));
+    EXPECT_EQ(Saved().cfgData.at(0).Finished, 1);
+    EXPECT_EQ(Saved().cfgData.at(1).Finished, 0);
+    ASSERT_EQ(SubStep(), 20);
+    EXPECT_EQ(Guides().curGuideStep()->currentKind()->Status(), EGuideStatu::action);
+    Frames(4 * 60);  // the home talk's 3 s timer has nothing left to move on
+    EXPECT_EQ(SubStep(), 20);
+    Send(GameEvent::GuideButtonClick, std::string("Box"));
+    EXPECT_EQ(SubStep(), 21);
+}
+
 TEST_F(GuideStepTest, AnEmptyGuideFinishesAtOnceAndAFinishedStepIgnoresEvents) {
     WriteTables({Guide(1, "[]"), Guide(2, "[10]"), Guide(3, "[20]")},
                 {Sub(10, {"1", ""}, kTalk, {"1", "Next"}), Sub(20, {"5", "Next"}, kTalk, {"1", "Never"})});
