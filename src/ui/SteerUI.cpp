@@ -11,6 +11,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Utf8.h"
 
 namespace th {
@@ -42,6 +43,7 @@ void SteerUI::Show(std::any obj, std::function<void()> showCb) {
     } else {
         _strNotice.clear();
     }
+    FitNotice();
     if (notice) notice->text.clear();
     if (Guider && leftEnd) DOMove(Guider->transform(), leftEnd->transform()->position(), kSlideTime);
     StopTyping();
@@ -63,6 +65,17 @@ Routine SteerUI::TypeNotice() {
         co_await WaitForSeconds(kLetterTime);
     }
     if (self) self->_idTyperCor = 0;
+}
+
+void SteerUI::FitNotice() {
+    if (!notice) return;
+    if (templateFontSize_ == 0) templateFontSize_ = notice->fontSize;
+    notice->fontSize = templateFontSize_;
+    notice->text = _strNotice;
+    const float width = notice->rectTransform()->rect().width;
+    while (notice->fontSize > kSmallestFontSize &&
+           notice->visibleLines().size() < notice->WrapLines(width).size())
+        notice->fontSize -= 2;
 }
 
 void SteerUI::StopTyping() {

@@ -22,6 +22,8 @@ public:
     static constexpr float kLetterTime = 0.02f;
     static constexpr int kMaxLetters = 1000;
     static constexpr float kSlideTime = 0.5f;
+    // A line too long for the label at the template's size is set smaller, down to this size.
+    static constexpr int kSmallestFontSize = 28;
 
     // Parts of the box: entry 1 is the close button, entry 2 the text label.
     std::vector<Ptr<GameObject>> remindsList;
@@ -50,6 +52,10 @@ protected:
 private:
     Routine TypeNotice();
     void StopTyping();
+    // Picks the largest font size, up to the template's, at which the whole line fits the label.
+    void FitNotice();
+
+    int templateFontSize_ = 0;
 };
 
 }  // namespace th

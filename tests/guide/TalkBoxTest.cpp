@@ -2,6 +2,7 @@
 
 #include "guide/GuideWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/SteerUI.h"
 
 namespace th::test {
@@ -58,6 +59,24 @@ TEST_F(TalkBox, TheCharacterSlidesInAndALongLineStopsAtAThousandLetters) {
     EXPECT_EQ(box->_idTyperCor, 0);
     box->Hide().Forget();
     EXPECT_NEAR(box->Guider->transform()->position().x, rest.x, 1e-3f) << "back at rest when hidden";
+}
+
+TEST_F(TalkBox, ALongLineIsSetSmallerSoThatEveryLineShowsInTheBox) {
+    const std::string line =
+        "This is Mia's new bedroom, and it needs you! First clear the clutter: tap the bin over the laundry "
+        "and over the old box. Then choose a bed for her and tap Next.";
+    SteerUI* box = Open(line);
+    ASSERT_NE(box, nullptr);
+    Frames(400);
+    ASSERT_EQ(box->notice->text, line);
+    const float width = box->notice->rectTransform()->rect().width;
+    EXPECT_EQ(box->notice->visibleLines().size(), box->notice->WrapLines(width).size()) << "no line cut off";
+    EXPECT_GE(box->notice->fontSize, SteerUI::kSmallestFontSize);
+    const int small = box->notice->fontSize;
+    // A short line goes back to the template's size.
+    manager->ShowPanel("SteerUI", std::string("Hello"), nullptr).Forget();
+    Frames(2);
+    EXPECT_GT(box->notice->fontSize, small);
 }
 
 }  // namespace
