@@ -6,6 +6,7 @@
 
 #include "autoplay/PlacementSearch.h"
 #include "autoplay/ScreenPoint.h"
+#include "autoplay/StorageBoxPlay.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/furniture/BaseFurniture.h"
@@ -202,6 +203,11 @@ std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, Ro
     const Camera& camera = *level_->MainCamera;
     const Vector3 offset3 = level_->DragRayOffset(&piece);
     const Vector2 offset(offset3.x, offset3.y);
+    std::string closed;  // a storage box that would take the piece opens at a tap first
+    if (!StorageBoxPlay::OpenFor(
+            piece, saver, camera, [this](Vector2 at) { return Tap(at); }, [this](int n) { Frames(n); },
+            closed))
+        return closed;
     std::vector<ObjType*> surfaces = PlacementSearch::StarSurfaces(piece, saver);
     const bool earnable = !surfaces.empty();
     std::string why = earnable ? "" : PlacementSearch::NoSurfaceReason(piece, saver);

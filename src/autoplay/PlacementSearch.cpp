@@ -8,6 +8,7 @@
 #include "level/drag/Raycaster.h"
 #include "level/furniture/BaseFurniture.h"
 #include "level/furniture/BaseFurnitureRules.h"
+#include "level/furniture/HookObjType.h"
 #include "level/furniture/ObjType.h"
 #include "level/play/CurrentLevelSaver.h"
 #include "platform/core/GameObject.h"
@@ -26,7 +27,8 @@ const BaseFurnitureRules* RulesOf(const BaseFunitureRayCast& piece) {
 bool Usable(const ObjType* surface, const BaseFunitureRayCast& piece) {
     if (!surface || !surface->gameObject()->activeInHierarchy()) return false;
     if (surface == piece.FunitureType.get()) return false;  // its own top
-    if (ObjType::NeverConfirms(surface->Type)) return false;
+    // The hook landing confirms any kind, a storage box's top too.
+    if (ObjType::NeverConfirms(surface->Type) && !dynamic_cast<const HookObjType*>(surface)) return false;
     const Collider* hit = surface->GetCollider();
     return hit && surface->ColloderState();
 }
@@ -66,6 +68,11 @@ std::vector<ObjType*> PlacementSearch::StarSurfaces(const BaseFunitureRayCast& p
 std::vector<ObjType*> PlacementSearch::AllowedSurfaces(const BaseFunitureRayCast& piece,
                                                        const CurrentLevelSaver& saver) {
     return Surfaces(piece, saver, false);
+}
+
+bool PlacementSearch::EarnsStarOn(const BaseFunitureRayCast& piece, const ObjType& surface) {
+    const BaseFurnitureRules* rules = RulesOf(piece);
+    return rules && EarnsOn(*rules, surface);
 }
 
 std::string PlacementSearch::NoSurfaceReason(const BaseFunitureRayCast& piece,

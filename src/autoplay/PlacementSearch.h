@@ -25,6 +25,8 @@ public:
     // the box hands out the next piece only once this one is put).
     static std::vector<ObjType*> AllowedSurfaces(const BaseFunitureRayCast& piece,
                                                  const CurrentLevelSaver& saver);
+    // Whether the piece's rules let it onto the surface and give it its star there.
+    static bool EarnsStarOn(const BaseFunitureRayCast& piece, const ObjType& surface);
     // Why StarSurfaces is empty, in the player's words.
     static std::string NoSurfaceReason(const BaseFunitureRayCast& piece, const CurrentLevelSaver& saver);
     // Screen points of the drag ray that meet the surface first, from its middle outwards, on a
