@@ -18,6 +18,8 @@
 #include "home/HomeSaverManager.h"
 #include "home/HomeUpgrade.h"
 #include "level/play/LevelComponents.h"
+#include "map/AccomplishmentItem.h"
+#include "map/AccomplishmentUI.h"
 #include "map/BigMapUI.h"
 #include "map/CloudEffect.h"
 #include "map/MapButton.h"
@@ -69,7 +71,9 @@ std::vector<std::string> GameScenes::ComponentNames() {
                                      &typeid(CloudEffect),
                                      &typeid(MapButton),
                                      &typeid(MapConfig),
-                                     &typeid(BigMapUI)};
+                                     &typeid(BigMapUI),
+                                     &typeid(AccomplishmentUI),
+                                     &typeid(AccomplishmentItem)};
     std::vector<std::string> names;
     for (const std::type_info* type : types)
         names.push_back(ComponentRegistry::NameOf(*type));

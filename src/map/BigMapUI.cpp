@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsContr.h"
+#include "config/GlobalFunc.h"
 #include "config/LevelData.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
@@ -18,8 +19,10 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/PanelType.h"
 #include "ui/UIManager.h"
 #include "ui/UIName.h"
 
@@ -54,6 +57,36 @@ void SetTexts(const std::vector<Ptr<Text>>& texts, const std::string& value) {
 }
 
 }  // namespace
+
+void BigMapUI::Start() {
+    if (CoinNotEnough) {
+        Canvas* hintCanvas = CoinNotEnough->gameObject()->GetComponentInParent<Canvas>(true);
+        if (hintCanvas) hintCanvas = hintCanvas->rootCanvas();
+        UIManager::UseUICamera(hintCanvas, PanelType::Front);
+    }
+    GameManager* game = GameManager::Instance.get();
+    if (game && game->GameEventManager && !listening_) {
+        listening_ = true;
+        GlobalFunc::A(GameEvent::CoinNotEnough, ActionGameEvent(this, &BigMapUI::OnCoinNotEnough));
+    }
+}
+
+void BigMapUI::OnDestroy() {
+    if (!listening_) return;
+    listening_ = false;
+    GameManager* game = GameManager::Instance.get();
+    if (game && game->GameEventManager)
+        GlobalFunc::D(GameEvent::CoinNotEnough, ActionGameEvent(this, &BigMapUI::OnCoinNotEnough));
+}
+
+void BigMapUI::OnCoinNotEnough(const std::any& payload) {
+    if (!CoinNotEnough || CoinNotEnough->gameObject()->activeSelf()) return;
+    if (const auto* type = std::any_cast<MoneyType>(&payload)) {
+        if (Text* label = CoinNotEnough->GetComponentInChildren<Text>(true))
+            label->text = GlobalFunc::MoneyLessHint(*type);
+    }
+    ShowCoinNotEnough();
+}
 
 void BigMapUI::SetBackgroundAlpha(float alpha) {
     alphaValue = alpha;

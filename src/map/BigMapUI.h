@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <vector>
 
@@ -51,15 +52,24 @@ public:
     void PlayClick();
     void BookClick();
     void backToMap();
-    // The short-of-money hint: grows in, goes after four seconds.
+    // The short-of-money hint: grows in, goes after four seconds. A purchase on the map that comes up
+    // short (a replay from the album) shows it, naming the currency.
     void ShowCoinNotEnough();
 
+protected:
+    // The hint draws through the UI camera, in front of every panel (the album is one), and listens
+    // for purchases that come up short.
+    void Start() override;
+    void OnDestroy() override;
+
 private:
+    void OnCoinNotEnough(const std::any& payload);
     void ShowGuestUI(int32_t levelType);
     void SetBackgroundAlpha(float alpha);
     void StartLevel();
 
     int32_t _guestLevelID = 0;
+    bool listening_ = false;
 };
 
 }  // namespace th

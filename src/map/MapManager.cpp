@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "guide/GuideBind.h"
 #include "map/BigMapUI.h"
 #include "map/CloudEffect.h"
 #include "platform/async/Tasks.h"
@@ -174,6 +175,11 @@ void MapManager::GenMapBtn(const LevelData& record) {
             if (Transform* mapbutton = copy->transform()->Find("Mapbutton")) {
                 if (auto* image = mapbutton->gameObject()->GetComponent<Image>())
                     image->sprite = GetLevelImg(record.levelType);
+                // Tutorial steps point at the entrance of a level by its number.
+                if (auto* bind = mapbutton->gameObject()->GetComponent<GuideBind>()) {
+                    bind->BindCamera = mainCamera;
+                    bind->SetGuideValue(std::to_string(record.Level));
+                }
                 if (auto* button = mapbutton->gameObject()->GetComponent<Button>()) {
                     Ptr<MapManager> self(this);
                     const int32_t id = record.Level;

@@ -46,21 +46,8 @@ CurrentLevelUI* CurrentLevelUI::Current() {
     return level ? dynamic_cast<CurrentLevelUI*>(level->LevelUI.get()) : nullptr;
 }
 
-namespace {
-
-// A canvas of the level scene draws through the UI camera of the "UI" scene, which its file cannot
-// name: it is given here, at `layer`'s distance when the file left the camera open.
-void UseUICamera(Canvas* canvas, float layer) {
-    UIManager* ui = UIManager::Instance.get();
-    if (!canvas || !ui || !ui->UCamera() || canvas->worldCamera) return;
-    canvas->worldCamera = ui->UCamera();
-    canvas->planeDistance = layer;
-}
-
-}  // namespace
-
 void CurrentLevelUI::Init() {
-    UseUICamera(GetComponent<Canvas>(), static_cast<float>(PanelType::Background));
+    UIManager::UseUICamera(GetComponent<Canvas>(), PanelType::Background);
     starEffect = PrefabRef{kStarEffectKey};
     UIManager::AddClickSounds(gameObject());
     SetStarShow();
@@ -173,7 +160,7 @@ void CurrentLevelUI::ShowStarEffect(float xScale, float yScale, bool bCorrect) {
     GameObject* made = starEffect.Instantiate();
     if (!made) return;
     if (parent) made->transform()->SetParent(parent, true);
-    UseUICamera(made->GetComponent<Canvas>(), static_cast<float>(PanelType::Front));
+    UIManager::UseUICamera(made->GetComponent<Canvas>(), PanelType::Front);
     if (auto* effect = made->GetComponent<StarEffect>()) effect->SetPosition(xScale, yScale, bCorrect);
 }
 

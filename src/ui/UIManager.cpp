@@ -62,6 +62,13 @@ void UIManager::AddClickSounds(GameObject* root) {
         button->onClick.AddListener([] { MusicController::Click(); });
 }
 
+void UIManager::UseUICamera(Canvas* canvas, PanelType layer) {
+    UIManager* ui = Instance.get();
+    if (!canvas || !ui || !ui->UCamera() || canvas->worldCamera) return;
+    canvas->worldCamera = ui->UIcamera;
+    canvas->planeDistance = static_cast<float>(static_cast<int32_t>(layer));
+}
+
 Task<Ptr<GameObject>> UIManager::LoadBasePanel(std::string panelName) {
     Ptr<GameObject> go;
     try {

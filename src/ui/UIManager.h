@@ -51,6 +51,10 @@ public:
     // which is not a panel, uses it).
     void BindBtnSound(GameObject* goPanel) { AddClickSounds(goPanel); }
     static void AddClickSounds(GameObject* root);
+    // A canvas of a content scene (a level, the map) draws through the UI camera of the "UI" scene,
+    // which its file cannot name: it is given here, at `layer`'s distance, when the file left the
+    // camera open and a panel manager exists.
+    static void UseUICamera(Canvas* canvas, PanelType layer);
 
     // The delayed show: one frame, then the panel's Show.
     static Routine showNextsecend(Ptr<BasePanel> panel, std::any obj, std::function<void()> showCB);

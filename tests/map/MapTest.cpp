@@ -10,12 +10,40 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "ui/GameEendingUI.h"
 
 using namespace th;
 
 namespace {
 
-class MapTest : public test::MapFixture {};
+class MapTest : public test::MapFixture {
+protected:
+    // Taps level `id`'s entrance; its card opens.
+    BigMapUI* TapEntrance(int32_t id) {
+        map->entrances()
+            .at(id)
+            .goButton->transform()
+            ->Find("Mapbutton")
+            ->gameObject()
+            ->GetComponent<Button>()
+            ->onClick.Invoke();
+        return map->BigMapUI.get();
+    }
+    // Presses the start button of the open card once it has grown in; level `id` starts.
+    void StartOnCard(int32_t id) {
+        BigMapUI* card = map->BigMapUI.get();
+        Frames(30);
+        ASSERT_TRUE(card->animatransform);
+        Transform* start = card->animatransform->Find("StartButton");
+        ASSERT_NE(start, nullptr);
+        start->gameObject()->GetComponent<Button>()->onClick.Invoke();
+        ASSERT_TRUE(RunUntil([id] { return InContent("Level" + std::to_string(id)); }));
+    }
+    void StartFromEntrance(int32_t id) {
+        ASSERT_EQ(TapEntrance(id)->guestLevelID(), id);
+        StartOnCard(id);
+    }
+};
 
 TEST_F(MapTest, TheScrollPositionOfATargetKeepsToBothEnds) {
     struct Case {
@@ -100,20 +128,11 @@ TEST_F(MapTest, AFinishedLevelOpensItsZoneOnceThenTheNextEntranceStartsTheNextLe
     EXPECT_EQ(Shown(), std::vector<int32_t>{7});
 
     // Level 7's entrance opens its card (a normal level), whose start button starts level 7.
-    map->entrances()
-        .at(7)
-        .goButton->transform()
-        ->Find("Mapbutton")
-        ->gameObject()
-        ->GetComponent<Button>()
-        ->onClick.Invoke();
-    BigMapUI* card = map->BigMapUI.get();
+    BigMapUI* card = TapEntrance(7);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->guestLevelID(), 7);
     ASSERT_TRUE(card->NormalUI->activeSelf());
-    Frames(30);
-    card->NormalUI->transform()->Find("StartButton")->gameObject()->GetComponent<Button>()->onClick.Invoke();
-    ASSERT_TRUE(RunUntil([] { return InContent("Level7"); }));
+    StartOnCard(7);
     EXPECT_EQ(Player().CurrentLevelId(), 7);
 }
 
@@ -132,6 +151,42 @@ TEST_F(MapTest, AVisitAfterAnUnfinishedLevelTouchesNoCloudAndTheNextFinishedOneO
     EXPECT_EQ(Clouds(2)->Statu, ECloudStatu::EClearEnd);
     EXPECT_EQ(Player().CurrentZone(), 2);
     EXPECT_EQ(Shown(), std::vector<int32_t>{8});
+}
+
+TEST_F(MapTest, ALevelFinishedOnItsEndingScreenOpensItsZoneAndTheNextEntranceStartsTheNextLevel) {
+    OpenMap(SaveAfter({1, 2, 3, 4, 5}, 5, 1));
+    ASSERT_TRUE(RunUntil([this] { return !map->refreshing(); }, 30));
+    ASSERT_EQ(Shown(), std::vector<int32_t>{6});
+    StartFromEntrance(6);
+
+    // Level 6 (which opens zone 2) tidied: its ending screen, as the level opens it at the end,
+    // books the level and its "no thanks" button leaves for the map.
+    UIManager::Instance->ShowPanel(UIName::GameEendingUI, {}, nullptr).Forget();
+    BasePanel* ending = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] { return (ending = UIManager::Instance->GetPanel(UIName::GameEendingUI)) && ending->isShow; }));
+    Frames(60);
+    MapManager* before = map;
+    dynamic_cast<GameEendingUI*>(ending)->nothankBtn->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([before] {
+        return InContent("Map") && MapManager::Instance && MapManager::Instance.get() != before;
+    }));
+    map = MapManager::Instance.get();
+    EXPECT_EQ(Player().FinishLevels(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(Player().HasFinishLevel());
+
+    // The map scrolls down to zone 2, whose clouds burst and vanish; then level 7's entrance shows.
+    EXPECT_EQ(Clouds(2)->Statu, ECloudStatu::Init);
+    EXPECT_TRUE(Shown().empty());
+    ASSERT_TRUE(RunUntil([this] { return Clouds(2)->Statu == ECloudStatu::EClear; }, 240));
+    EXPECT_LT(map->B_MapScroll->verticalNormalizedPosition(), 1.0f);
+    ASSERT_TRUE(RunUntil([this] { return !map->refreshing(); }, 600));
+    EXPECT_EQ(Clouds(2)->Statu, ECloudStatu::EClearEnd);
+    EXPECT_TRUE(Clouds(2)->clouds().empty());
+    EXPECT_EQ(Player().CurrentZone(), 2);
+    EXPECT_EQ(Shown(), std::vector<int32_t>{7});
+    StartFromEntrance(7);
+    EXPECT_EQ(Player().CurrentLevelId(), 7);
 }
 
 }  // namespace
