@@ -37,6 +37,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "support/ScreenChecks.h"
 #include "ui/BasePanel.h"
 #include "ui/FunitureDisplay.h"
 #include "ui/HomUI.h"
@@ -44,6 +45,9 @@
 #include "ui/UIName.h"
 
 using namespace th;
+using th::test::BannerRect;
+using th::test::ExpectButtonsClearOf;
+using th::test::ScreenRect;
 
 namespace {
 
@@ -99,38 +103,6 @@ protected:
 
     std::optional<test::TempDataFolder> folder;
 };
-
-// The screen pixels a UI element covers, seen through its canvas's camera.
-Rect ScreenRect(const RectTransform& rect) {
-    const Canvas* canvas = rect.GetComponentInParent<Canvas>();
-    const Camera* eye = canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
-    std::array<Vector3, 4> corners = rect.worldCorners();
-    Vector2 a = RectTransformUtility::WorldToScreenPoint(eye, corners[0]);
-    Vector2 b = RectTransformUtility::WorldToScreenPoint(eye, corners[2]);
-    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-}
-
-// The strip the shown test banner covers on screen.
-std::optional<Rect> BannerRect() {
-    auto* banner =
-        AdsContr::INSTANCE ? dynamic_cast<TestBannerAd*>(AdsContr::INSTANCE->_bannerView.get()) : nullptr;
-    if (!banner || !banner->visible() || !banner->overlay() || !banner->overlay()->frame) return std::nullopt;
-    return ScreenRect(*banner->overlay()->frame);
-}
-
-// Every button a player can tap under `root` keeps clear of the banner; returns how many were checked.
-size_t ExpectButtonsClearOf(const Rect& banner, const GameObject& root) {
-    size_t checked = 0;
-    for (Button* button : root.GetComponentsInChildren<Button>()) {
-        if (!button->IsInteractable()) continue;
-        Rect rect = ScreenRect(*button->GetComponent<RectTransform>());
-        EXPECT_FALSE(rect.Overlaps(banner))
-            << button->gameObject()->name() << " spans y " << rect.yMin() << ".." << rect.yMax()
-            << ", the banner " << banner.yMin() << ".." << banner.yMax();
-        ++checked;
-    }
-    return checked;
-}
 
 TEST_F(HomeRenderTest, EveryZoneBeforeAndAfterItsUpgrades) {
     const char* names[] = {"living", "kitchen", "bedroom", "porch"};

@@ -1,22 +1,45 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GlFixture.h"
+#include "ads/QuorAdsBase.h"
 #include "config/TempDataFolder.h"
+#include "content/FileContentSource.h"
+#include "content/ResourceManager.h"
+#include "data/Data.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/GameScenes.h"
+#include "flow/HomeSceneManager.h"
+#include "flow/LevelManager.h"
+#include "level/play/CurrentLevelManager.h"
+#include "map/AccomplishmentItem.h"
+#include "map/AccomplishmentUI.h"
 #include "map/BigMapUI.h"
 #include "map/MapManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/log/LogCapture.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/serial/JsonUtility.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/ScrollRect.h"
+#include "support/ScreenChecks.h"
+#include "ui/GameEendingUI.h"
+#include "ui/HomUI.h"
+#include "ui/UIManager.h"
+#include "ui/UIName.h"
 
 using namespace th;
 
@@ -94,6 +117,139 @@ TEST_F(MapRenderTest, TheMapAtItsFirstAndItsLastZone) {
     // The last zone's ground shows where its clouds were: green, not cloud white.
     Color ground = At(last, *map->mainCamera, map->zones().at(4).go->transform()->position());
     EXPECT_LT(ground.b, ground.g - 0.05f);
+}
+
+// The album opened from the map of a booted game, over the photographs its ending screen keeps.
+class AlbumRenderTest : public MapRenderTest {
+protected:
+    void TearDown() override {
+        ResourceManager::SetSource(nullptr);
+        MapRenderTest::TearDown();
+    }
+    // Photographs of the first bedroom, as its ending camera takes them, kept for levels 1 to 3:
+    // each from a little further round the room.
+    void TakePhotographs() {
+        Engine::Reset();
+        GameScenes::Install();
+        GameObject* go = GameObject::Create("GameManager");
+        go->AddComponent<GameManager>()->test = true;
+        GameManager::Instance->CreateEventBus();
+        SceneManager::LoadScene("Scene/Level1");
+        Frames(3);
+        CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+        ASSERT_NE(level, nullptr);
+        Camera* main = level->MainCamera.get();
+        Camera* ending = GameObject::Create("EndingCamera")->AddComponent<Camera>();
+        ending->orthographic = true;
+        ending->clearFlags = CameraClearFlags::SolidColor;
+        ending->backgroundColor = main->backgroundColor;
+        ending->cullingMask = main->cullingMask & ~(1u << LayerMask::NameToLayer("UI"));
+        ending->targetTexture = std::make_shared<RenderTexture>(480, 360);
+        const float sizes[] = {4.6f, 3.2f, 3.0f};
+        const Vector3 shifts[] = {{0, 0, 0}, {-1.6f, 0.4f, 0}, {1.7f, 0.2f, 0}};
+        for (int32_t id = 1; id <= 3; ++id) {
+            ending->orthographicSize = sizes[id - 1];
+            ending->transform()->SetRotation(main->transform()->rotation());
+            Vector3 shift = shifts[id - 1];
+            ending->transform()->SetPosition(main->transform()->position() +
+                                             main->transform()->right() * shift.x +
+                                             main->transform()->up() * shift.y);
+            Frame();
+            Texture2D photo(480, 360);
+            RenderTexture* previous = RenderTexture::active();
+            RenderTexture::SetActive(ending->targetTexture.get());
+            photo.ReadPixels({0.0f, 0.0f, 480.0f, 360.0f}, 0, 0);
+            photo.Apply();
+            RenderTexture::SetActive(previous);
+            ASSERT_TRUE(GameEendingUI::SaveTextureToDisk(photo, id, true));
+        }
+    }
+    // The game booted on a player who finished `finished` (no advertising window), sent to the map.
+    MapManager* BootToMap(std::vector<int32_t> finished) {
+        Engine::Reset();
+        GameScenes::Install();
+        ResourceManager::SetSource(std::make_shared<FileContentSource>());
+        QuorAdsBase::Setting()->appOpenAdsProtectionCd = 0.0f;
+        Data data;
+        data.CurrentLevelId = finished.back();
+        data.FinishLevels = std::move(finished);
+        data.CurrentZone = 1;
+        data.HasFinishLevel = true;
+        data.JemCount = 85;
+        data.StarCount = 7;
+        data.LevelStarCount = {0, 3, 2, 3, 1};
+        data.LevelStarCount.resize(20, 0);
+        EXPECT_TRUE(folder->Write("Data_save.json", JsonUtility::ToJson(data)));
+        // A player this far has seen the tutorial.
+        EXPECT_TRUE(folder->Write("GuideConfig.json", kTutorialDone));
+        SceneManager::LoadScene(0);
+        HomUI* home = nullptr;
+        for (int i = 0; i < 900 && !(home && home->isShow && LevelManager::Instance().Home); ++i) {
+            Frames(1);
+            home = UIManager::Instance ? dynamic_cast<HomUI*>(UIManager::Instance->GetPanel(UIName::HomeUI))
+                                       : nullptr;
+        }
+        if (!home) return nullptr;
+        home->PlayBtn->onClick.Invoke();
+        for (int i = 0; i < 900 && !(MapManager::Instance && MapManager::Instance->started() &&
+                                     !MapManager::Instance->refreshing() &&
+                                     !UIManager::Instance->B_LoadingPanel->activeSelf());
+             ++i)
+            Frames(1);
+        return MapManager::Instance.get();
+    }
+    static constexpr const char* kTutorialDone = R"({"cfgData": [
+        {"ID": 1, "GuiName": "FirstHome", "PreGuide": 0, "NextGuide": 2, "SubGuide": "[101,102]", "Finished": 1},
+        {"ID": 2, "GuiName": "FirstLevel", "PreGuide": 1, "NextGuide": 0, "SubGuide": "[201,202,203,204,205,206,207]",
+         "Finished": 1}]})";
+};
+
+TEST_F(AlbumRenderTest, TheAlbumWithThreePhotographsAndAMissingOne) {
+    TakePhotographs();
+    MapManager* map = BootToMap({1, 2, 3, 4});
+    ASSERT_NE(map, nullptr);
+    map->BigMapUI->transform()->Find("BookButton")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    AccomplishmentUI* album = nullptr;
+    for (int i = 0; i < 120 && !(album && album->isShow); ++i) {
+        Frames(1);
+        album = dynamic_cast<AccomplishmentUI*>(UIManager::Instance->GetPanel(UIName::AccomplishmentUI));
+    }
+    ASSERT_NE(album, nullptr);
+    Frames(90);  // faded in
+    Texture2D shot = Frame();
+    WritePng(shot, "album");
+    test::ExpectNotBlank(shot, 200);
+
+    // Four pages in two columns, the first three with their photographs, the fourth with the stand-in.
+    ASSERT_EQ(album->spawnItems.size(), 5u);  // the template, one page per room, one spare
+    std::vector<Rect> photos;
+    for (size_t k = 0; k < 4; ++k) {
+        AccomplishmentItem* page = album->spawnItems[k].get();
+        ASSERT_TRUE(page->gameObject()->activeInHierarchy()) << k;
+        EXPECT_EQ(page->CurentLevel, static_cast<int32_t>(k) + 1);
+        EXPECT_EQ(page->LevelImg->sprite == page->Placeholder, k == 3) << k;
+        photos.push_back(test::ScreenRect(*page->LevelImg->rectTransform()));
+    }
+    EXPECT_FLOAT_EQ(photos[0].y, photos[1].y);
+    EXPECT_LT(photos[0].x, photos[1].x);
+    EXPECT_LT(photos[2].y, photos[0].y);
+    EXPECT_FALSE(album->spawnItems[4]->gameObject()->activeSelf());
+    // The photograph of level 1 shows the room's warm walls and floor where the album draws it.
+    const Rect first = photos[0];
+    Color middle = shot.GetPixel(static_cast<int>(first.x + first.width / 2),
+                                 static_cast<int>(first.y + first.height / 2));
+    EXPECT_GT(middle.r, middle.b + 0.1f);
+
+    // Once the ad banner shows across the bottom, neither the album's buttons nor the map's sit
+    // under it. The ad network answers in real time: wait 900 frames and at least 20 s.
+    std::optional<Rect> banner;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; !(banner = test::BannerRect()) && (i < 900 || std::chrono::steady_clock::now() < giveUp);
+         ++i)
+        Frames(1);
+    ASSERT_TRUE(banner);
+    EXPECT_GE(test::ExpectButtonsClearOf(*banner, *album->gameObject()), 5u);          // close, four replays
+    EXPECT_EQ(test::ExpectButtonsClearOf(*banner, *map->BigMapUI->gameObject()), 3u);  // home, play, album
 }
 
 }  // namespace
