@@ -118,3 +118,23 @@ function(th_link_whole target)
         target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
     endforeach()
 endfunction()
+
+# th_game_libraries(<out_var>): the static libraries of the game folders under src/ (not the engine
+# layer), for tools that load any scene file and so link them whole (th_link_whole). Call it after
+# src/ has been added.
+function(th_game_libraries out_var)
+    set(libs)
+    file(GLOB dirs LIST_DIRECTORIES true ${TH_ROOT}/src/*)
+    foreach(dir ${dirs})
+        if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt AND NOT dir STREQUAL "${TH_ROOT}/src/platform")
+            get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+            foreach(target ${targets})
+                get_target_property(type ${target} TYPE)
+                if(type STREQUAL "STATIC_LIBRARY")
+                    list(APPEND libs ${target})
+                endif()
+            endforeach()
+        endif()
+    endforeach()
+    set(${out_var} ${libs} PARENT_SCOPE)
+endfunction()

@@ -142,6 +142,8 @@ int RunGame(const LaunchOptions& options) {
     bool played = true;
     if (options.autoplay) {
         RenderLoop* loop = render.get();
+        // Headless, only the rooms' pictures are looked at.
+        if (options.headless) loop->DrawOnlyForPictures();
         const std::string shots = options.screenshotDir.empty() ? Storage::persistentDataPath() + "/autoplay"
                                                                 : options.screenshotDir;
         AutoplayTour tour(shots, [loop](const std::string& path) { return loop->WriteScreenshot(path); });

@@ -3,10 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "config/LevelData.h"
+#include "config/LevelDataCfg.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/render/Texture2D.h"
 #include "platform/storage/File.h"
@@ -36,9 +42,28 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The picture of a PNG file, or null when it is not one.
+    static std::unique_ptr<th::Texture2D> Picture(const fs::path& file) {
+        auto bytes = th::File::ReadAllBytes(file.string());
+        auto image = std::make_unique<th::Texture2D>(1, 1);
+        if (!bytes || !th::ImageConversion::LoadImage(*image, *bytes)) return nullptr;
+        return image;
+    }
+
     fs::path dir;
     std::string output;
 };
+
+// The rooms of the shipped level table whose scene ships, in table order.
+std::vector<th::LevelData> ShippedRooms() {
+    std::vector<th::LevelData> rows;
+    auto text = th::File::ReadAllText(TH_SOURCE_ASSETS_DIR "/Resources/Config/LevelConfig.json");
+    if (!text || !th::LevelDataCfg::ParseTable(*text, rows)) return {};
+    std::vector<th::LevelData> shipped;
+    for (const th::LevelData& row : rows)
+        if (fs::exists(TH_SOURCE_ASSETS_DIR "/scenes/" + row.LevelScene + ".json")) shipped.push_back(row);
+    return shipped;
+}
 
 }  // namespace
 
@@ -105,4 +130,33 @@ TEST_F(GameRunTest, ReadOnlyDataFolderIsReportedOnceAndTheRoomPlaysOnUnsaved) {
     EXPECT_NE(report.find("cannot be written (Permission denied)"), std::string::npos) << report;
     EXPECT_NE(report.find("without saving"), std::string::npos) << report;
     EXPECT_TRUE(fs::is_empty(data)) << "nothing was written into the read-only folder";
+}
+
+TEST_F(GameRunTest, HeadlessAutoplayPlaysEveryShippedRoomAndPicturesEachOnOneContactSheet) {
+    const std::vector<th::LevelData> rooms = ShippedRooms();
+    ASSERT_FALSE(rooms.empty());
+    ASSERT_EQ(Run("", "--headless --autoplay --screenshot-dir shots"), 0) << output;
+    const fs::path shots = dir / "shots";
+    for (const th::LevelData& room : rooms) {
+        SCOPED_TRACE(room.LevelScene);
+        char stem[16];
+        std::snprintf(stem, sizeof stem, "room%02d_", static_cast<int>(room.Level));
+        EXPECT_NE(output.find("autoplay: room " + std::to_string(room.Level) + " (" + room.LevelScene +
+                              "): 3 stars"),
+                  std::string::npos)
+            << output;
+        auto start = Picture(shots / (std::string(stem) + "start.png"));
+        auto end = Picture(shots / (std::string(stem) + "end.png"));
+        ASSERT_TRUE(start && end) << output;
+        EXPECT_EQ(start->width(), 1080);
+        EXPECT_EQ(start->height(), 1920);
+        EXPECT_GT(th::test::DistinctColours(*start), 64u) << "the room is drawn";
+        EXPECT_NE(start->rawData(), end->rawData()) << "the room as left differs from its start";
+    }
+    // Two tiles of 270 by 480 pixels a room, four to a row, with a gap of 8 around each.
+    auto sheet = Picture(shots / "contact_sheet.png");
+    ASSERT_TRUE(sheet) << output;
+    const int tiles = static_cast<int>(rooms.size()) * 2;
+    EXPECT_EQ(sheet->width(), 8 + std::min(tiles, 4) * (270 + 8));
+    EXPECT_EQ(sheet->height(), 8 + (tiles + 3) / 4 * (480 + 8));
 }

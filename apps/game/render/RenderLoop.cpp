@@ -96,6 +96,7 @@ void RenderLoop::InstallHooks() {
 }
 
 void RenderLoop::AfterLateUpdate() {
+    if (onlyForPictures_ && !window_) return;
     if (gles_) {
         gles_->RenderFrame();
         if (window_) {
@@ -140,6 +141,7 @@ bool RenderLoop::WriteScreenshot(const std::string& path) {
         Debug::LogWarning("RenderLoop: no screenshot with the null renderer (" + path + ")");
         return false;
     }
+    if (onlyForPictures_ && !window_) gles_->RenderFrame();
     Texture2D image(Screen::width(), Screen::height());
     std::vector<uint8_t> rgba;
     if (!gles_->ReadPixels(nullptr, 0, 0, Screen::width(), Screen::height(), rgba)) {

@@ -37,6 +37,9 @@ public:
     bool WriteScreenshot(const std::string& path);
     // Called when the main loop has ended: the closing screenshot.
     void Finish();
+    // Off-screen, draws no frame but the ones pictured (WriteScreenshot draws the scene as it stands):
+    // a run that only takes pictures, such as the headless autoplay, spends no time on the others.
+    void DrawOnlyForPictures() { onlyForPictures_ = true; }
     int screenshotsWritten() const { return written_; }
 
 private:
@@ -55,6 +58,7 @@ private:
     int hooks_[2] = {-1, -1};
     int written_ = 0;
     double nextFrameAt_ = 0.0;
+    bool onlyForPictures_ = false;
 };
 
 }  // namespace th::app
