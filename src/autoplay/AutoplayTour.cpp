@@ -6,18 +6,25 @@
 
 #include "autoplay/ContactSheet.h"
 #include "autoplay/LevelAutoplayer.h"
+#include "autoplay/ScreenPoint.h"
 #include "config/LevelData.h"
 #include "config/LevelDataCfg.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "guide/GuideManager.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/InputInjector.h"
 #include "platform/log/Debug.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/SceneAssets.h"
+#include "ui/MaskUI.h"
+#include "ui/SteerUI.h"
 #include "ui/UIManager.h"
+#include "ui/UIName.h"
 
 namespace th {
 
@@ -28,10 +35,16 @@ constexpr int kEnterFrames = 1200;  // a room's scene and its loading panel
 constexpr int kSettleFrames = 30;   // the room's entrance before its picture
 constexpr int kSheetColumns = 4;    // two rooms a row: start and end side by side
 constexpr int kSheetTile = 270;
+constexpr int kGuideFrames = 1800;  // a guide's talk boxes typing out and its mask following its target
 
 bool Loading() {
     UIManager* ui = UIManager::Instance.get();
     return ui && ui->B_LoadingPanel && ui->B_LoadingPanel->activeSelf();
+}
+
+bool EndingShown() {
+    UIManager* ui = UIManager::Instance.get();
+    return ui && (ui->IsPanelShow(UIName::LevelFinishWinUI) || ui->IsPanelShow(UIName::GameEendingUI));
 }
 
 bool SceneShips(const std::string& scene) {
@@ -97,6 +110,11 @@ bool AutoplayTour::Enter(int32_t level, const std::string& scene) {
         const CurrentLevelManager* room = CurrentLevelManager::Instance.get();
         return room && room->Saver && room->Saver->gameObject()->name() == scene && !Loading();
     };
+    // The last room's ending screen closes after its coins have flown; the game goes on meanwhile.
+    if (!WaitFor([] { return !EndingShown(); }, kEnterFrames))
+        Debug::LogWarning("autoplay: the last room's ending screen stayed open");
+    FollowGuide();
+    WaitFor([] { return !Loading(); }, kEnterFrames);
     if (!inRoom()) {
         LevelManager& levels = LevelManager::Instance();
         if (levels.Home) levels.CloseHome();
@@ -105,6 +123,39 @@ bool AutoplayTour::Enter(int32_t level, const std::string& scene) {
     if (!WaitFor(inRoom, kEnterFrames)) return false;
     Frames(kSettleFrames);
     return true;
+}
+
+void AutoplayTour::FollowGuide() {
+    // A guide shows its steps one after the other, with pauses between them: it is over once nothing
+    // of it has shown for a while.
+    constexpr int kQuietFrames = 240;  // longer than a talk box waits before the next step
+    int quiet = 0;
+    for (int frame = 0; frame < kGuideFrames && quiet < kQuietFrames; frame += 10) {
+        UIManager* ui = UIManager::Instance.get();
+        if (!ui) return;
+        auto* talk = dynamic_cast<SteerUI*>(ui->GetPanel(UIName::SteerUI));
+        auto* mask = dynamic_cast<MaskUI*>(ui->GetPanel(UIName::MaskUI));
+        const bool talking = talk && ui->IsPanelShow(UIName::SteerUI);
+        const bool masked = mask && ui->IsPanelShow(UIName::MaskUI);
+        // The talk box closes on a tap on it; the mask lets a tap through its hole only.
+        if (talking && talk->remindsList.size() > 1 && talk->remindsList[1])
+            Tap(talk->remindsList[1].get());
+        else if (masked && mask->btnGuide)
+            Tap(mask->btnGuide.get());
+        const bool waiting = talking || masked || GuideManager::Instance().isInMaskGuide();
+        quiet = waiting ? 0 : quiet + 10;
+        Frames(10);
+    }
+    if (quiet < kQuietFrames) Debug::LogWarning("autoplay: the guide between rooms did not end");
+}
+
+void AutoplayTour::Tap(const GameObject* go) {
+    std::optional<Vector2> at = ScreenPoint::Of(go, Camera::main());
+    if (!at) return;
+    InputInjector::TouchDown(0, *at);
+    Frames(1);
+    InputInjector::TouchUp(0, *at);
+    Frames(1);
 }
 
 void AutoplayTour::Shoot(int32_t level, const char* when) {

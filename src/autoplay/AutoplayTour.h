@@ -9,6 +9,8 @@
 
 namespace th {
 
+class GameObject;
+
 // Every room of the level table whose scene ships, played in table order by the autoplayer from the
 // booted game: each is entered, pictured at its start, played, pictured as the player left it, and
 // left through its ending. A row without a scene is skipped with a line in the log. The pictures go
@@ -32,6 +34,10 @@ public:
 
 private:
     bool Enter(int32_t level, const std::string& scene);
+    // Plays through a guide the game shows between rooms (the home's first-visit talk and the mask on
+    // its play button) by tapping its talk boxes and the lit hole of its mask, as a player does.
+    void FollowGuide();
+    void Tap(const GameObject* go);
     void Shoot(int32_t level, const char* when);
     bool WaitFor(const std::function<bool()>& done, int maxFrames);
     void Frames(int n);
