@@ -126,6 +126,12 @@ TEST_F(RoomCheckerTest, EachBadRoomIsRefusedNamingTheRoomAndTheCulprit) {
              f.Component("cube", "BaseFurnitureRules")["PutType"]["AddStar"] = {"桌子"};
          },
          "the pieces cannot all fit their star surfaces: TableTop has 0.11 m2 left (beside "},
+        {"two pieces for one hook point",
+         [](Files& f) {
+             f.Component("cube", "BaseFurnitureRules")["PutType"] = {{"list", {"挂钩"}},
+                                                                     {"AddStar", {"挂钩"}}};
+         },
+         "the pieces cannot all fit their star surfaces: HookBoard has every hook taken (beside "},
         {"a box piece missing from the level's pieces",
          [](Files& f) { f.Component("level", "CurrentLevelSaver")["DragFuniture"].erase(1); },
          "room 1 (Level1): piece 'Vase': is in the organize box 'OrganizeBox' but not in the level's list of "

@@ -323,7 +323,10 @@ private:
         std::vector<Area*> starKinds;  // surfaces of a star kind, whether or not the piece may go there
         for (auto& area : areas_) {
             const Type kind = area->surface->Type;
-            if (ObjType::NeverConfirms(kind) || area->surface == piece.ray->FunitureType.get()) continue;
+            if (area->surface == piece.ray->FunitureType.get()) continue;  // its own top
+            // The ordinary landing never confirms these kinds; a hook landing confirms any (a storage
+            // box's top is one).
+            if (ObjType::NeverConfirms(kind) && area->hooks < 0) continue;
             if (!star.empty() && !Has(star, kind)) continue;
             starKinds.push_back(area.get());
             if (!allowed.empty() && !Has(allowed, kind)) continue;
