@@ -4,9 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/BookPlay.h"
+#include "autoplay/DrawerPlay.h"
 #include "autoplay/PlacementSearch.h"
+#include "autoplay/RowPlay.h"
 #include "autoplay/ScreenPoint.h"
 #include "autoplay/StorageBoxPlay.h"
+#include "level/boxes/Leve4Uniquelogic.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/furniture/BaseFurniture.h"
@@ -143,6 +147,10 @@ bool LevelAutoplayer::ClearClutter(RoomReport& report) {
 bool LevelAutoplayer::DragStep(RoomReport& report) {
     for (size_t i = 0; i < level_->Saver->OrganizeBoxs.size(); ++i) {
         OrganizeBox* box = level_->Saver->OrganizeBoxs[i].get();
+        if (auto* row = dynamic_cast<Leve4Uniquelogic*>(box)) {
+            if (Shown(row->gameObject()) && !RowPlay(*this).Empty(*row, report)) return false;
+            continue;
+        }
         if (box && Shown(box->gameObject()) && !EmptyBox(*box, report)) return false;
     }
     // A piece left without its star gets another go once the boxes are empty and the room has
@@ -199,6 +207,14 @@ bool LevelAutoplayer::EmptyBox(OrganizeBox& box, RoomReport& report) {
 }
 
 std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, RoomReport& report) {
+    DrawerPlay drawers(*this);
+    std::optional<std::string> why = PlaceWith(piece, drawers, report);
+    drawers.CloseOpened();
+    return why;
+}
+
+std::optional<std::string> LevelAutoplayer::PlaceWith(BaseFunitureRayCast& piece, DrawerPlay& drawers,
+                                                      RoomReport& report) {
     const CurrentLevelSaver& saver = *level_->Saver;
     const Camera& camera = *level_->MainCamera;
     const Vector3 offset3 = level_->DragRayOffset(&piece);
@@ -209,11 +225,20 @@ std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, Ro
             closed))
         return closed;
     std::vector<ObjType*> surfaces = PlacementSearch::StarSurfaces(piece, saver);
+    // Covers of standing books earn nothing until a book is laid down.
+    if (surfaces.empty() && BookPlay(*this).UncoverFor(piece))
+        surfaces = PlacementSearch::StarSurfaces(piece, saver);
+    // A piece lying in a closed drawer is taken out once the drawer is open.
+    if (!drawers.ReachPiece(piece)) return drawers.why();
     const bool earnable = !surfaces.empty();
     std::string why = earnable ? "" : PlacementSearch::NoSurfaceReason(piece, saver);
     if (!earnable) surfaces = PlacementSearch::AllowedSurfaces(piece, saver);
     int tries = 0;
     for (ObjType* surface : surfaces) {
+        if (!drawers.Reach(*surface)) {
+            if (why.empty()) why = drawers.why();
+            continue;
+        }
         std::vector<Vector2> points =
             PlacementSearch::DropPoints(*surface, camera, offset, FingerMargin(), kDropGrid);
         if (points.empty() && earnable && why.empty())

@@ -14,6 +14,7 @@ namespace th {
 
 class BaseFunitureRayCast;
 class CurrentLevelManager;
+class DrawerPlay;
 class GameObject;
 class ObjType;
 class OrganizeBox;
@@ -37,13 +38,20 @@ public:
     int maxTriesPerPiece = 24;
 
 private:
+    // The special pieces' handling plays through the same touches.
+    friend class BookPlay;
+    friend class DrawerPlay;
+    friend class RowPlay;
+
     bool FurnishStep(RoomReport& report);
     bool PickVariants(RoomReport& report);
     bool ClearClutter(RoomReport& report);
     bool DragStep(RoomReport& report);
     bool EmptyBox(OrganizeBox& box, RoomReport& report);
-    // Drags the piece until it earns its star; the reason it could not otherwise.
+    // Drags the piece until it earns its star; the reason it could not otherwise. Drawers opened on
+    // the way are closed again.
     std::optional<std::string> Place(BaseFunitureRayCast& piece, RoomReport& report);
+    std::optional<std::string> PlaceWith(BaseFunitureRayCast& piece, DrawerPlay& drawers, RoomReport& report);
     // One drag of the piece to the screen point of the drag ray; true when it landed on the surface.
     bool DragOnce(BaseFunitureRayCast& piece, const ObjType& surface, Vector2 dropPoint, RoomReport& report);
     // How far inside the screen's border a dragging finger stays.

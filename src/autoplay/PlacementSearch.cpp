@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/DrawerPlay.h"
 #include "autoplay/ScreenPoint.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/Raycaster.h"
@@ -24,13 +25,14 @@ const BaseFurnitureRules* RulesOf(const BaseFunitureRayCast& piece) {
     return furniture ? furniture->Rules.get() : nullptr;
 }
 
-bool Usable(const ObjType* surface, const BaseFunitureRayCast& piece) {
+bool Usable(const ObjType* surface, const BaseFunitureRayCast& piece, const CurrentLevelSaver& saver) {
     if (!surface || !surface->gameObject()->activeInHierarchy()) return false;
     if (surface == piece.FunitureType.get()) return false;  // its own top
     // The hook landing confirms any kind, a storage box's top too.
     if (ObjType::NeverConfirms(surface->Type) && !dynamic_cast<const HookObjType*>(surface)) return false;
     const Collider* hit = surface->GetCollider();
-    return hit && surface->ColloderState();
+    // The inside of a closed drawer is switched off until the drawer is opened.
+    return hit && (surface->ColloderState() || DrawerPlay::Holding(*surface, saver));
 }
 
 bool EarnsOn(const BaseFurnitureRules& rules, const ObjType& surface) {
@@ -48,7 +50,7 @@ std::vector<ObjType*> Surfaces(const BaseFunitureRayCast& piece, const CurrentLe
     const BaseFurnitureRules* rules = RulesOf(piece);
     if (!rules) return found;
     for (const Ptr<ObjType>& surface : saver.LevelObjTypes) {
-        if (!Usable(surface.get(), piece)) continue;
+        if (!Usable(surface.get(), piece, saver)) continue;
         if (star ? EarnsOn(*rules, *surface) : rules->JudgeType(surface.get()))
             found.push_back(surface.get());
     }
@@ -95,14 +97,10 @@ std::vector<Vector2> PlacementSearch::DropPoints(const ObjType& surface, const C
     const Collider* target = surface.GetCollider();
     if (!target || grid < 1) return points;
     const Bounds box = target->bounds();
-    const Vector3 lo = box.min(), hi = box.max();
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 c((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        const Vector2 p = ScreenPoint::OfWorld(c, &camera);
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
+    const Vector3 hi = box.max();
+    Vector2 lowerLeft, upperRight;
+    ScreenPoint::RectOf(box, &camera, lowerLeft, upperRight);
+    const float x0 = lowerLeft.x, y0 = lowerLeft.y, x1 = upperRight.x, y1 = upperRight.y;
     // The middle of the face a piece rests on: the top for lying surfaces, the middle for walls.
     Vector3 middle = box.center;
     if (!IsWall(surface.Type)) middle.y = hi.y;

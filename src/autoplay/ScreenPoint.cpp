@@ -1,7 +1,10 @@
 #include "autoplay/ScreenPoint.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/math/Bounds.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -26,6 +29,18 @@ std::optional<Vector2> ScreenPoint::Of(const GameObject* go, const Camera* camer
 Vector2 ScreenPoint::OfWorld(Vector3 world, const Camera* camera) {
     const Vector3 p = camera->WorldToScreenPoint(world);
     return Vector2(p.x, p.y);
+}
+
+void ScreenPoint::RectOf(const Bounds& box, const Camera* camera, Vector2& lowerLeft, Vector2& upperRight) {
+    const Vector3 lo = box.min(), hi = box.max();
+    lowerLeft = Vector2(1e9f, 1e9f);
+    upperRight = Vector2(-1e9f, -1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 c((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const Vector2 p = OfWorld(c, camera);
+        lowerLeft = Vector2(std::min(lowerLeft.x, p.x), std::min(lowerLeft.y, p.y));
+        upperRight = Vector2(std::max(upperRight.x, p.x), std::max(upperRight.y, p.y));
+    }
 }
 
 bool ScreenPoint::OnScreen(Vector2 at, float margin) {

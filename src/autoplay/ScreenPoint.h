@@ -7,6 +7,7 @@
 
 namespace th {
 
+struct Bounds;
 class Camera;
 class GameObject;
 
@@ -17,6 +18,8 @@ public:
     // (its position through `camera`). Empty when there is nothing to aim at.
     static std::optional<Vector2> Of(const GameObject* go, const Camera* camera);
     static Vector2 OfWorld(Vector3 world, const Camera* camera);
+    // The screen rectangle a box of the world covers: its lower left and upper right corners.
+    static void RectOf(const Bounds& box, const Camera* camera, Vector2& lowerLeft, Vector2& upperRight);
     // Inside the screen by at least `margin` pixels.
     static bool OnScreen(Vector2 at, float margin);
 };

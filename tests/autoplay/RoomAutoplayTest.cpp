@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "RoomBootFixture.h"
 #include "autoplay/LevelAutoplayer.h"
-#include "flow/BootFixture.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/furniture/ObjType.h"
 #include "level/play/CurrentLevelManager.h"
@@ -17,23 +17,9 @@ using namespace th;
 namespace {
 
 // The game booted into its first room and played there by the autoplayer's touches alone.
-class RoomAutoplayTest : public test::BootFixture {
+class RoomAutoplayTest : public test::RoomBootFixture {
 protected:
-    RoomAutoplayTest() { shippedLevels = {1}; }
-    void TearDown() override {
-        GameManager::launchLevel = 0;
-        InputInjector::Reset();
-        BootFixture::TearDown();
-    }
-    // On a phone of the canvas's reference size unless the test names another screen.
-    void Boot(int width = 1080, int height = 1920) {
-        Screen::SetResolution(width, height);
-        GameManager::launchLevel = 1;
-        SetAdWindow(0.0f);
-        SceneManager::LoadScene(0);
-        ASSERT_TRUE(RunUntil([] { return InContent("Level1") && CurrentLevelManager::Instance; }));
-        Frames(2);
-    }
+    RoomAutoplayTest() : RoomBootFixture(1) {}
     static std::string Lines(const RoomReport& report) {
         std::string all = report.Summary();
         for (const std::string& line : report.unplaced)
