@@ -30,6 +30,7 @@ TH_COMPONENT(CurrentLevelUI, ProgressImgSpreite, manager, scaleCurve, animationD
     .Base<LevelHud>()
     .Method("EndGame", &CurrentLevelUI::EndGame)
     .Method("ReturenLevel", &CurrentLevelUI::ReturenLevel)
+    .Method("ShowHint", &CurrentLevelUI::ShowHint)
     .Method("CleanAll", &CurrentLevelUI::CleanAll);
 
 namespace {
@@ -172,6 +173,12 @@ void CurrentLevelUI::EndGame() {
 
 void CurrentLevelUI::ReturenLevel() {
     if (UIManager::Instance) UIManager::Instance->ShowPanel(UIName::PauseUI, {}, nullptr).Forget();
+}
+
+void CurrentLevelUI::ShowHint() {
+    DataManager* data = HudPlayerData();
+    const int32_t level = data ? data->CurrentLevelId() : 0;
+    if (UIManager::Instance) UIManager::Instance->ShowPanel(UIName::MiniHintUI, level, nullptr).Forget();
 }
 
 void CurrentLevelUI::CleanAll() {

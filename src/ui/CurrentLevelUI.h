@@ -66,6 +66,8 @@ public:
     void EndGame();
     // The pause button.
     void ReturenLevel();
+    // The hint button: the room's small hint box.
+    void ShowHint();
     // The store-everything button.
     void CleanAll();
 

@@ -154,6 +154,9 @@ void HomUI::coinNotEnough(const std::any& obj) {
     DOScale(CoinNotEnough.get(), Vector3::one(), 0.5f).SetEase(Ease::InBounce);
     hint->SetActive(true);
     if (_textMoney) _textMoney->text = GlobalFunc::MoneyLessHint(*type);
+    // Short of stars for a spot: the hint box says where stars come from.
+    if (*type == MoneyType::Star && UIManager::Instance)
+        UIManager::Instance->ShowPanel(UIName::HomeHintUI, {}, nullptr).Forget();
     Ptr<GameObject> shown(hint);
     Tweens::DelayedCall(
         4.0f,

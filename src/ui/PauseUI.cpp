@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/CurveTraits.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 

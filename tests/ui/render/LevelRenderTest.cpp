@@ -19,6 +19,7 @@
 #include "ui/GameEendingUI.h"
 #include "ui/MaskParam.h"
 #include "ui/MaskUI.h"
+#include "ui/MiniHintUI.h"
 #include "ui/SteerUI.h"
 #include "ui/UIName.h"
 
@@ -192,6 +193,25 @@ TEST_F(LevelRenderTest, TheTalkBoxTypesItsLineOverTheRoom) {
     Texture2D image = Frame();
     WritePng(image, "talk_box");
     ExpectNotBlank(image, 200);
+}
+
+TEST_F(LevelRenderTest, TheHintButtonOpensTheRoomsTipsOverTheRoom) {
+    Texture2D before = Frame();
+    WritePng(before, "guides_hud_hint_button");
+    // The hint button (teal ring, cream middle) at the upper right, where the pause button mirrors it.
+    Color ring = AtReference(before, 1080 - 92 - 54, 1920 - 236);
+    EXPECT_GT(ring.g, ring.r + 0.15f);
+    hud->ShowHint();
+    Frames(200);  // three parts, a second each
+    auto* hint = dynamic_cast<MiniHintUI*>(manager->GetPanel(UIName::MiniHintUI));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->animEnd);
+    Texture2D image = Frame();
+    WritePng(image, "guides_level_hint");
+    ExpectNotBlank(image, 200);
+    // The card is cream in the middle of the screen, the room around it is dimmed.
+    Color card = AtReference(image, 540, 960 - 330);
+    EXPECT_GT(card.r, 0.9f);
 }
 
 }  // namespace
