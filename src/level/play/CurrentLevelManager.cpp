@@ -6,6 +6,7 @@
 #include "config/GlobalFunc.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
+#include "fx/Arrowhead.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
@@ -188,8 +189,12 @@ bool CurrentLevelManager::AddGuideLine(const std::string& strStartObj, const std
     }
     if (goArrow) {
         goArrow->transform()->SetPosition(goGlineStart->transform()->position());
-        // The arrow points from where it stands to its end node.
-        if (Transform* end = goArrow->transform()->Find("End")) end->SetPosition(target);
+        // The arrow runs from where it stands to its end node; its finger turns to the room's camera.
+        Arrowhead* arrow = goArrow->GetComponent<Arrowhead>();
+        if (arrow) arrow->mainCamera = MainCamera;
+        Transform* end =
+            arrow && arrow->EndTransform ? arrow->EndTransform.get() : goArrow->transform()->Find("End");
+        if (end) end->SetPosition(target);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "GlFixture.h"
 #include "UIFixture.h"
+#include "fx/Arrowhead.h"
 #include "level/play/CurrentLevelFunitureManager.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
@@ -212,6 +213,33 @@ TEST_F(LevelRenderTest, TheHintButtonOpensTheRoomsTipsOverTheRoom) {
     // The card is cream in the middle of the screen, the room around it is dimmed.
     Color card = AtReference(image, 540, 960 - 330);
     EXPECT_GT(card.r, 0.9f);
+}
+
+TEST_F(LevelRenderTest, TheGuideArrowArchesFromAPieceToItsSurfaceWithTheFingerOnIt) {
+    Texture2D before = Frame();
+    GameObject* arrow = PrefabLibrary::Instantiate("Effect/Arrowhead/Arrowhead");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(level->AddGuideLine("Teddy", "BedTop", arrow));
+    Frames(45);
+    Texture2D image = Frame();
+    WritePng(image, "guides_arrow");
+    // Orange arrowheads appear over the room where there were none.
+    const float scale = static_cast<float>(image.width()) / static_cast<float>(Screen::width());
+    int orange = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) {
+            Color a = before.GetPixel(x, y), b = image.GetPixel(x, y);
+            const bool isOrange = b.r > 0.85f && b.g > 0.4f && b.g < 0.8f && b.b < 0.3f;
+            const bool was = a.r > 0.85f && a.g > 0.4f && a.g < 0.8f && a.b < 0.3f;
+            if (isOrange && !was) ++orange;
+        }
+    EXPECT_GT(orange, 30);
+    // The finger is on the arc, on screen.
+    auto* arrowhead = arrow->GetComponent<Arrowhead>();
+    Vector3 finger = level->MainCamera->WorldToScreenPoint(arrowhead->Fingure->position());
+    EXPECT_GT(finger.x * scale, 0.0f);
+    EXPECT_LT(finger.x * scale, static_cast<float>(image.width()));
+    EXPECT_GT(finger.y * scale, 0.0f);
 }
 
 }  // namespace
