@@ -37,9 +37,9 @@ constexpr int kSheetColumns = 4;    // two rooms a row: start and end side by si
 constexpr int kSheetTile = 270;
 constexpr int kGuideFrames = 1800;  // a guide's talk boxes typing out and its mask following its target
 
-bool Loading() {
+bool SwitchUnderWay() {
     UIManager* ui = UIManager::Instance.get();
-    return ui && ui->B_LoadingPanel && ui->B_LoadingPanel->activeSelf();
+    return ui && ui->IsLoading();
 }
 
 bool EndingShown() {
@@ -63,7 +63,7 @@ std::vector<RoomReport> AutoplayTour::PlayAll() {
     std::vector<RoomReport> reports;
     if (!WaitFor(
             [] {
-                return GameManager::Instance && !Loading() &&
+                return GameManager::Instance && !SwitchUnderWay() &&
                        (LevelManager::Instance().Home || CurrentLevelManager::Instance);
             },
             kBootFrames)) {
@@ -108,13 +108,13 @@ std::vector<RoomReport> AutoplayTour::PlayAll() {
 bool AutoplayTour::Enter(int32_t level, const std::string& scene) {
     auto inRoom = [&scene] {
         const CurrentLevelManager* room = CurrentLevelManager::Instance.get();
-        return room && room->Saver && room->Saver->gameObject()->name() == scene && !Loading();
+        return room && room->Saver && room->Saver->gameObject()->name() == scene && !SwitchUnderWay();
     };
     // The last room's ending screen closes after its coins have flown; the game goes on meanwhile.
     if (!WaitFor([] { return !EndingShown(); }, kEnterFrames))
         Debug::LogWarning("autoplay: the last room's ending screen stayed open");
     FollowGuide();
-    WaitFor([] { return !Loading(); }, kEnterFrames);
+    WaitFor([] { return !SwitchUnderWay(); }, kEnterFrames);
     if (!inRoom()) {
         LevelManager& levels = LevelManager::Instance();
         if (levels.Home) levels.CloseHome();

@@ -14,7 +14,7 @@
 
 namespace th {
 
-TH_COMPONENT(UIManager, UIcamera, B_LoadingPanel);
+TH_COMPONENT(UIManager, UIcamera, B_LoadingPanel, LoadingCover);
 
 void UIManager::Awake() {
     if (Instance && Instance.get() != this) {
@@ -23,6 +23,11 @@ void UIManager::Awake() {
     }
     Instance = this;
     panelDictionary.clear();
+    // A cover placed in the scene is the first switch's: the game comes up under it.
+    if (!LoadingCover.empty() && B_LoadingPanel) {
+        cover_ = B_LoadingPanel->GetComponentInChildren<Loading>();
+        switching_ = static_cast<bool>(cover_);
+    }
 }
 
 void UIManager::Start() {
@@ -129,7 +134,25 @@ bool UIManager::IsPanelShow(const std::string& panelName) const {
 }
 
 void UIManager::SetLoading(bool vis) {
-    if (B_LoadingPanel) B_LoadingPanel->SetActive(vis);
+    switching_ = vis;
+    if (LoadingCover.empty()) {
+        if (B_LoadingPanel) B_LoadingPanel->SetActive(vis);
+        return;
+    }
+    if (B_LoadingPanel) B_LoadingPanel->SetActive(true);
+    // Lowering needs nothing more: the cover sees the switch is over and closes itself.
+    if (!vis || (cover_ && !cover_->closing())) return;
+    GameObject* made = LoadingCover.Instantiate(B_LoadingPanel ? B_LoadingPanel->transform() : transform());
+    cover_ = made ? made->GetComponent<Loading>() : nullptr;
+    if (made && !cover_) {
+        Debug::LogError("UIManager: the loading cover '" + LoadingCover.key + "' has no Loading component");
+        Object::Destroy(made);
+    }
+}
+
+bool UIManager::IsLoading() const {
+    if (LoadingCover.empty()) return B_LoadingPanel && B_LoadingPanel->activeSelf();
+    return switching_;
 }
 
 }  // namespace th

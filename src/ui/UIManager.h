@@ -11,7 +11,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ptr.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/PrefabRef.h"
 #include "ui/BasePanel.h"
+#include "ui/Loading.h"
 
 namespace th {
 
@@ -28,8 +30,11 @@ public:
     Ptr<Camera> UIcamera;
     // Every loaded panel under its name, shown or hidden.
     std::map<std::string, Ptr<BasePanel>> panelDictionary;
-    // The full-screen loading overlay; set in the scene.
+    // The full-screen loading overlay; set in the scene. With a cover prefab it is the layer the
+    // covers are made in; without one it is the overlay itself, shown and hidden.
     Ptr<GameObject> B_LoadingPanel;
+    // The cover each scene switch puts up (a `Loading`, which closes itself when the switch is over).
+    PrefabRef LoadingCover;
 
     Camera* UCamera() const { return UIcamera.get(); }
 
@@ -45,8 +50,13 @@ public:
     BasePanel* GetPanel(const std::string& pnlName) const;
     // Registered and its own object active.
     bool IsPanelShow(const std::string& panelName) const;
-    // Shows (true) or hides (false) the loading overlay.
+    // Shows (true) or hides (false) the loading overlay: true puts up a cover unless one stands;
+    // false ends the switch, and the cover then fades out by itself.
     void SetLoading(bool vis);
+    // From SetLoading(true) to SetLoading(false): a switch is under way.
+    bool IsLoading() const;
+    // The cover standing now (closing or not), if any.
+    Loading* LoadingCoverShown() const { return cover_.get(); }
     // Adds the click sound to every button below goPanel, inactive ones included (the level HUD,
     // which is not a panel, uses it).
     void BindBtnSound(GameObject* goPanel) { AddClickSounds(goPanel); }
@@ -69,6 +79,8 @@ private:
     // Loads and registers a panel; a second show of the same name meanwhile waits for this one.
     static Task<Ptr<BasePanel>> LoadAndRegister(Ptr<UIManager> self, std::string panelName);
 
+    bool switching_ = false;
+    Ptr<Loading> cover_;
     // Loads under way, by name.
     std::map<std::string, Task<Ptr<BasePanel>>> loading_;
 };

@@ -96,7 +96,7 @@ protected:
 
     static bool InContent(const std::string& name) {
         UIManager* ui = UIManager::Instance.get();
-        return HomeSceneManager::Instance().IsCurScene(name) && ui && !ui->B_LoadingPanel->activeSelf();
+        return HomeSceneManager::Instance().IsCurScene(name) && ui && !ui->IsLoading();
     }
     static bool HomeOpen() {
         if (!InContent("Home") || !LevelManager::Instance().Home) return false;

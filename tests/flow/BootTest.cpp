@@ -13,13 +13,27 @@
 #include "guide/GuideManager.h"
 #include "platform/core/Application.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "ui/HomUI.h"
+#include "ui/Loading.h"
 
 using namespace th;
 
 namespace {
 
-class BootTest : public test::BootFixture {};
+class BootTest : public test::BootFixture {
+protected:
+    // Frames until the cover standing now is gone; -1 when it is still there after a second.
+    static int FramesUntilTheCoverIsGone() {
+        Ptr<Loading> cover = UIManager::Instance->LoadingCoverShown();
+        for (int frames = 0; frames <= 60; ++frames) {
+            if (!cover) return frames;
+            Frames(1);
+        }
+        return -1;
+    }
+};
 
 std::vector<std::string> Lines(const LogCapture& log, const std::vector<std::string>& wanted) {
     std::vector<std::string> lines;
@@ -207,7 +221,7 @@ TEST_F(BootTest, EachSwitchUnloadsTheOldSceneFirstAndSendsEnterSceneOnce) {
     BootToHome();
     UIManager* ui = UIManager::Instance.get();
     auto toMap = HomeSceneManager::Instance().EnterScene("Map");
-    EXPECT_TRUE(ui->B_LoadingPanel->activeSelf());  // the overlay covers the switch
+    EXPECT_TRUE(ui->IsLoading());  // the overlay covers the switch
     ASSERT_TRUE(Finish(toMap));
     auto toLevel = HomeSceneManager::Instance().EnterScene("Level2");
     ASSERT_TRUE(Finish(toLevel));
@@ -218,7 +232,7 @@ TEST_F(BootTest, EachSwitchUnloadsTheOldSceneFirstAndSendsEnterSceneOnce) {
                                         "scene Scene/Map after [UI]", "scene Scene/Level2 after [UI]"}));
     EXPECT_LT(source->IndexOf("unload Scene/Home"), source->IndexOf("scene Scene/Map"));
     EXPECT_LT(source->IndexOf("unload Scene/Map"), source->IndexOf("scene Scene/Level2"));
-    EXPECT_FALSE(ui->B_LoadingPanel->activeSelf());
+    EXPECT_FALSE(ui->IsLoading());
     EXPECT_EQ(Active(), "Level2");
     EXPECT_TRUE(HomeSceneManager::Instance().isCurScene("Level2"));
     EXPECT_FALSE(HomeSceneManager::Instance().isCurScene("level2"));
@@ -229,6 +243,54 @@ TEST_F(BootTest, EachSwitchUnloadsTheOldSceneFirstAndSendsEnterSceneOnce) {
     SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
     Frames(1);
     EXPECT_EQ(Active(), "Extra");
+}
+
+// Every switch has a cover over it from its first frame, on top of every panel and taking the taps;
+// once the switch is over the cover fades out over 0.2 s by itself, letting taps through, and goes. A
+// switch that starts while the last cover fades puts up a new one.
+TEST_F(BootTest, EverySwitchIsCoveredAndTheCoverClosesItselfWhenTheSwitchIsOver) {
+    SetAdWindow(0.0f);
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntil([] { return UIManager::Instance; }));
+    UIManager* ui = UIManager::Instance.get();
+    ASSERT_NE(ui->LoadingCoverShown(), nullptr);  // the game comes up covered
+    EXPECT_TRUE(ui->IsLoading());
+    ASSERT_TRUE(RunUntil(HomeOpen));
+    EXPECT_GE(FramesUntilTheCoverIsGone(), 1);
+
+    auto toMap = HomeSceneManager::Instance().EnterScene("Map");
+    Ptr<Loading> cover = ui->LoadingCoverShown();
+    ASSERT_TRUE(cover);
+    EXPECT_FALSE(cover->closing());
+    EXPECT_EQ(cover->Panel->color.a, 1.0f);
+    EXPECT_TRUE(cover->Panel->raycastTarget);
+    Canvas* layer = ui->B_LoadingPanel->GetComponent<Canvas>();
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        // The ads and the forced advertisement's countdown card draw over the game on purpose.
+        if (canvas == layer || canvas->sortingOrder >= 900) continue;
+        EXPECT_TRUE(Canvas::IsAbove(layer, canvas)) << canvas->gameObject()->name();
+    }
+    ASSERT_TRUE(Finish(toMap));
+    Frames(1);
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->closing());
+    EXPECT_FALSE(cover->Panel->raycastTarget);
+    Frames(6);  // about half-way
+    ASSERT_TRUE(cover);
+    EXPECT_GT(cover->Panel->color.a, 0.0f);
+    EXPECT_LT(cover->Panel->color.a, 1.0f);
+
+    // The next switch while this cover fades: a cover of its own.
+    auto toLevel = HomeSceneManager::Instance().EnterScene("Level2");
+    ASSERT_TRUE(ui->LoadingCoverShown());
+    EXPECT_NE(ui->LoadingCoverShown(), cover.get());
+    EXPECT_FALSE(ui->LoadingCoverShown()->closing());
+    ASSERT_TRUE(Finish(toLevel));
+    const int fading = FramesUntilTheCoverIsGone();
+    EXPECT_GE(fading, 12);  // 0.2 s at 60 frames a second
+    EXPECT_LE(fading, 16);
+    EXPECT_FALSE(cover);  // the one faded before went too
+    EXPECT_FALSE(ui->IsLoading());
 }
 
 TEST_F(BootTest, LoadLevelMinusOneLoadsLevelOne) {
