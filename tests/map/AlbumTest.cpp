@@ -176,4 +176,24 @@ TEST_F(AlbumTest, AReplayShortOfDiamondsPaysNothingAndTheMapSaysSoOverTheAlbum) 
     EXPECT_FALSE(SceneManager::GetSceneByName("Level3").isLoaded());
 }
 
+TEST_F(AlbumTest, ARoomTheAlbumHasNoPriceForShowsWithoutAReplay) {
+    // Level 40 was finished under an older level table; the album keeps its page but offers no replay.
+    Data data = Finished({1, 2, 3, 40}, {0, 1, 1, 1});
+    data.JemCount = 500;
+    OpenMap(data);
+    LogCapture log;
+    ASSERT_TRUE(OpenAlbum());
+    AccomplishmentItem* page = Pages().at(3);
+    EXPECT_EQ(page->CurentLevel, 40);
+    EXPECT_EQ(page->CurrentCost, -1);
+    EXPECT_EQ(page->CoastText->text, "");
+    EXPECT_EQ(page->TitleText->text, "Level 40");
+    EXPECT_EQ(StarsShown(*page), 0);
+    EXPECT_FALSE(page->RestartButton->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains("Album: no replay price for level 40"));
+    page->ClickRestart();
+    EXPECT_EQ(Player().JemCount(), 500) << "nothing to pay, nothing started";
+    EXPECT_TRUE(album->gameObject()->activeSelf());
+}
+
 }  // namespace

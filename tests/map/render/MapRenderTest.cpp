@@ -250,6 +250,17 @@ TEST_F(AlbumRenderTest, TheAlbumWithThreePhotographsAndAMissingOne) {
     ASSERT_TRUE(banner);
     EXPECT_GE(test::ExpectButtonsClearOf(*banner, *album->gameObject()), 5u);          // close, four replays
     EXPECT_EQ(test::ExpectButtonsClearOf(*banner, *map->BigMapUI->gameObject()), 3u);  // home, play, album
+
+    // A replay the player cannot pay for: the map's hint shows in front of the album.
+    GameManager::Instance->DataManager->SetJemCount(5);
+    album->spawnItems[0]->RestartButton->onClick.Invoke();
+    Frames(40);
+    Texture2D poor = Frame();
+    WritePng(poor, "album_not_enough");
+    Rect hint = test::ScreenRect(*map->BigMapUI->CoinNotEnough->GetComponent<RectTransform>());
+    Color back = poor.GetPixel(static_cast<int>(hint.x + 12), static_cast<int>(hint.y + hint.height / 2));
+    EXPECT_LT(back.r, 0.5f) << "the hint's dark pill, not the album's cream";
+    EXPECT_LT(back.b, back.r);
 }
 
 }  // namespace
