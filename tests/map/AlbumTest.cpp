@@ -15,6 +15,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "ui/GameEendingUI.h"
 
@@ -194,6 +196,32 @@ TEST_F(AlbumTest, ARoomTheAlbumHasNoPriceForShowsWithoutAReplay) {
     page->ClickRestart();
     EXPECT_EQ(Player().JemCount(), 500) << "nothing to pay, nothing started";
     EXPECT_TRUE(album->gameObject()->activeSelf());
+}
+
+TEST_F(AlbumTest, EveryRoomOfTheTownCanBeScrolledIntoView) {
+    OpenMap(Finished({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}));
+    ASSERT_TRUE(OpenAlbum());
+    ASSERT_EQ(Pages().size(), 12u);
+    auto* scroll = album->transform()->Find("Pages")->gameObject()->GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    RectTransform* view = scroll->viewRect();
+    // Inside the view from top to bottom, in the view's own space.
+    auto inView = [view](AccomplishmentItem* page) {
+        const auto corners = page->GetComponent<RectTransform>()->worldCorners();
+        const Rect box = view->rect();
+        for (const Vector3& corner : {corners[0], corners[2]}) {
+            const Vector3 local = view->InverseTransformPoint(corner);
+            if (local.y < box.yMin() - 0.5f || local.y > box.yMax() + 0.5f) return false;
+        }
+        return true;
+    };
+    Frames(2);
+    EXPECT_TRUE(inView(Pages().front()));
+    EXPECT_FALSE(inView(Pages().back()));
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    Frames(2);
+    EXPECT_TRUE(inView(Pages().back()));
+    EXPECT_FALSE(inView(Pages().front()));
 }
 
 }  // namespace
