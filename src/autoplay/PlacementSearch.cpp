@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "autoplay/DrawerPlay.h"
+#include "autoplay/HookPlay.h"
 #include "autoplay/ScreenPoint.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/Raycaster.h"
@@ -30,6 +31,7 @@ bool Usable(const ObjType* surface, const BaseFunitureRayCast& piece, const Curr
     if (surface == piece.FunitureType.get()) return false;  // its own top
     // The hook landing confirms any kind, a storage box's top too.
     if (ObjType::NeverConfirms(surface->Type) && !dynamic_cast<const HookObjType*>(surface)) return false;
+    if (HookPlay::IsFull(*surface, piece)) return false;
     const Collider* hit = surface->GetCollider();
     // The inside of a closed drawer is switched off until the drawer is opened.
     return hit && (surface->ColloderState() || DrawerPlay::Holding(*surface, saver));
@@ -84,9 +86,13 @@ std::string PlacementSearch::NoSurfaceReason(const BaseFunitureRayCast& piece,
     std::string kinds;
     for (Type kind : rules->PutType.AddStar)
         kinds += (kinds.empty() ? "" : ", ") + std::to_string(static_cast<int32_t>(kind));
-    int earning = 0;
-    for (const Ptr<ObjType>& surface : saver.LevelObjTypes)
-        if (surface && EarnsOn(*rules, *surface)) ++earning;
+    int earning = 0, fullHooks = 0;
+    for (const Ptr<ObjType>& surface : saver.LevelObjTypes) {
+        if (!surface || !EarnsOn(*rules, *surface)) continue;
+        ++earning;
+        if (HookPlay::IsFull(*surface, piece)) ++fullHooks;
+    }
+    if (earning > 0 && fullHooks == earning) return "every hook that earns its star is taken";
     if (earning > 0) return "every surface that earns its star is switched off or hidden";
     return "no surface of the room earns its star (star kinds: " + (kinds.empty() ? "any" : kinds) + ")";
 }

@@ -18,7 +18,7 @@ class ObjType;
 class PlacementSearch {
 public:
     // The room's surfaces on which the piece earns its star, the emptiest first. Surfaces that never
-    // confirm a landing, surfaces switched off and the piece's own top are left out.
+    // confirm a landing, surfaces switched off, hooks all taken and the piece's own top are left out.
     static std::vector<ObjType*> StarSurfaces(const BaseFunitureRayCast& piece,
                                               const CurrentLevelSaver& saver);
     // The room's surfaces the piece may be put on at all (for a piece that can earn its star nowhere:

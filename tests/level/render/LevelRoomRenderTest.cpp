@@ -40,17 +40,20 @@ protected:
         GlFixture::TearDown();
         folder.reset();
     }
-    void Open() {
+    void Open(int levelId = 1) {
         Engine::Reset();
         GameScenes::Install();
         GameObject* go = GameObject::Create("GameManager");
         go->AddComponent<GameManager>()->test = true;
         GameManager::Instance->CreateEventBus();
-        SceneManager::LoadScene("Scene/Level1");
+        SceneManager::LoadScene("Scene/Level" + std::to_string(levelId));
         Frames(3);
         level = CurrentLevelManager::Instance.get();
         ASSERT_NE(level, nullptr);
     }
+
+    // Draws the card picture of every variant of the room's slots (`count` in all).
+    void DrawCardsOf(int levelId, size_t count);
 
     std::optional<TempDataFolder> folder;
     CurrentLevelManager* level = nullptr;
@@ -76,14 +79,25 @@ TEST_F(LevelRoomRenderTest, TheFirstBedroomIsSeenWholeFromItsCorner) {
 // The tray's card pictures of the room's variants are drawn from their models, seen as the room sees
 // them. Every variant has its shipped picture; TH_CARD_DIR=<folder> writes them afresh.
 TEST_F(LevelRoomRenderTest, EveryVariantHasACardPictureOfItsModel) {
-    Open();
+    struct Room {
+        int level;
+        size_t variants;
+    };
+    for (Room room : {Room{1, 2}, Room{2, 5}, Room{3, 5}}) {
+        SCOPED_TRACE("room " + std::to_string(room.level));
+        DrawCardsOf(room.level, room.variants);
+    }
+}
+
+void LevelRoomRenderTest::DrawCardsOf(int levelId, size_t count) {
+    Open(levelId);
     std::vector<GameObject*> variants;
     for (const Ptr<CurrentLevelFunitureManager>& slot : level->Saver->FunitureManagers)
         for (const FunitureConfig& config : slot->configs) {
             EXPECT_TRUE(config.Pic) << config.obj->name();
             variants.push_back(config.obj.get());
         }
-    ASSERT_EQ(variants.size(), 2u);
+    ASSERT_EQ(variants.size(), count);
     const char* writeTo = std::getenv("TH_CARD_DIR");
     Screen::SetResolution(256, 256);
     constexpr int kCardLayer = 31;  // only the card camera sees it
