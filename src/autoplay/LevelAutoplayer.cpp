@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/AdPlay.h"
 #include "autoplay/BookPlay.h"
 #include "autoplay/DrawerPlay.h"
 #include "autoplay/PlacementSearch.h"
@@ -44,6 +45,7 @@ constexpr float kEdgeMargin = static_cast<float>(CurrentLevelManager::CameraFloo
 constexpr float kScreenMargin = 8.0f;  // a finger this far inside the screen's border
 constexpr int kDropGrid = 7;
 constexpr int kStarFadeFrames = 60;
+constexpr int kAdFrames = 1200;  // an advertisement's wait for its close button
 
 LevelStep StepOf(const CurrentLevelManager& level) {
     return level.Saver->Saver.LevelSteep;
@@ -270,6 +272,7 @@ bool LevelAutoplayer::DragOnce(BaseFunitureRayCast& piece, const ObjType& surfac
     std::vector<Vector2> grips;
     if (body) grips.push_back(ScreenPoint::OfWorld(body->bounds().center, camera));
     grips.push_back(ScreenPoint::OfWorld(piece.transform()->position(), camera) + Vector2(0, 20));
+    if (!AdPlay::CloseShownAd(frame_, kAdFrames)) return false;
     for (Vector2 grip : grips) {
         if (!ScreenPoint::OnScreen(grip, 1.0f)) continue;
         Touch(InputInjector::TouchDown, grip);
@@ -343,7 +346,7 @@ bool LevelAutoplayer::LeaveThroughEnding(RoomReport& report) {
 }
 
 bool LevelAutoplayer::Tap(Vector2 at) {
-    if (!ScreenPoint::OnScreen(at, 0.0f)) return false;
+    if (!ScreenPoint::OnScreen(at, 0.0f) || !AdPlay::CloseShownAd(frame_, kAdFrames)) return false;
     Touch(InputInjector::TouchDown, at);
     Touch(InputInjector::TouchUp, at);
     return true;
