@@ -6,6 +6,7 @@
 
 #include "autoplay/AdPlay.h"
 #include "autoplay/BookPlay.h"
+#include "autoplay/BrushPlay.h"
 #include "autoplay/DrawerPlay.h"
 #include "autoplay/PlacementSearch.h"
 #include "autoplay/RowPlay.h"
@@ -83,7 +84,12 @@ RoomReport LevelAutoplayer::Play(const std::function<void()>& beforeEnding) {
 }
 
 bool LevelAutoplayer::FurnishStep(RoomReport& report) {
-    if (!PickVariants(report) || !ClearClutter(report)) return false;
+    if (!PickVariants(report)) return false;
+    const BrushPlay::Hands hands{
+        [this](const GameObject* go) { return TapObject(go); },
+        [this](const std::function<bool()>& done, int frames) { return WaitFor(done, frames); }};
+    if (!BrushPlay::PaintAll(*level_->Saver, hands, report.failure)) return false;
+    if (!ClearClutter(report)) return false;
     if (!PressFinish(report, "the furnishing step")) return false;
     if (!WaitFor([this] { return StepOf(*level_) != LevelStep::AddtoNewfurniture; }, kStepFrames)) {
         report.failure = "the furnishing step did not end after its finish button";

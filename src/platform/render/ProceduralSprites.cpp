@@ -192,6 +192,17 @@ Recipe Make(std::string_view key) {
                               },
                               0.0f),
                           Hex(0x3FA7A0)));
+    } else if (key == "brush") {
+        // A paint brush lying corner to corner, its tip wet with paint: a room's paintable surface.
+        Sdf handle = [](Vector2 p) { return Capsule(p, {0.05f, 0.05f}, {0.7f, 0.7f}, 0.17f); };
+        Sdf ferrule = [](Vector2 p) { return Capsule(p, {-0.2f, -0.2f}, {0.04f, 0.04f}, 0.24f); };
+        Sdf tip = [](Vector2 p) {
+            return std::min(Capsule(p, {-0.5f, -0.5f}, {-0.16f, -0.16f}, 0.2f),
+                            Circle(p, {-0.74f, -0.8f}, 0.1f));
+        };
+        Body(L, handle, Hex(0x8A5A3C), Hex(0xE0A96B), Hex(0xC98B55), 0.08f);
+        Body(L, ferrule, Hex(0x6E6A70), Hex(0xE6E3E8), Hex(0xB4B0B8), 0.07f);
+        Body(L, tip, Hex(0xB8483C), Hex(0xFF9A86), Hex(0xF07C6C), 0.07f);
     } else if (key == "arrow") {
         std::vector<Vector2> pts = {{-0.86f, 0.2f}, {0.1f, 0.2f},  {0.1f, 0.58f},  {0.9f, 0.0f},
                                     {0.1f, -0.58f}, {0.1f, -0.2f}, {-0.86f, -0.2f}};
@@ -426,10 +437,10 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>>& SpriteCache() {
 
 const std::vector<std::string>& ProceduralSprites::keys() {
     static const std::vector<std::string> k = {
-        "star",   "diamond", "ticket",   "advertisement", "lock",  "cloud",    "hand",
-        "arrow",  "coin",    "tick",     "cross",         "panel", "progress", "progress_fill",
-        "button", "card",    "circle",   "star_empty",    "pause", "ribbon",   "spinner",
-        "box",    "gear",    "backdrop", "spotlight"};
+        "star",          "diamond", "ticket", "advertisement", "lock",       "cloud", "hand",
+        "brush",         "arrow",   "coin",   "tick",          "cross",      "panel", "progress",
+        "progress_fill", "button",  "card",   "circle",        "star_empty", "pause", "ribbon",
+        "spinner",       "box",     "gear",   "backdrop",      "spotlight"};
     return k;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/math/Color.h"
 #include "platform/render/ImageConversion.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
@@ -11,6 +12,7 @@
 #include "platform/render/ProceduralSprites.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/serial/Json.h"
 #include "platform/storage/AssetPath.h"
 #include "platform/storage/File.h"
 #include "platform/storage/Storage.h"
@@ -115,6 +117,7 @@ std::shared_ptr<Mesh> FileAssetResolver::LoadMesh(std::string_view key, std::str
 std::shared_ptr<Material> FileAssetResolver::LoadMaterial(std::string_view key, std::string& error) {
     auto name = NameIn("materials/", AssetType::Material, key, error);
     if (!name) return nullptr;
+    if (auto path = FirstExisting("materials/" + *name, {".json"})) return LoadPaint(*name, *path, error);
     // The library hands out its first kind for names it does not know.
     auto material = MaterialLibrary::Get(*name);
     if (!material || material->name() != *name) {
@@ -122,6 +125,37 @@ std::shared_ptr<Material> FileAssetResolver::LoadMaterial(std::string_view key, 
         return nullptr;
     }
     return material;
+}
+
+std::shared_ptr<Material> FileAssetResolver::LoadPaint(const std::string& name, const std::string& path,
+                                                       std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (auto it = paints_.find(name); it != paints_.end()) return it->second;
+    auto text = File::ReadAllText(path);
+    const Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+    const std::string where = "material '" + name + "' (" + path + "): ";
+    if (!doc.is_object() || !doc.contains("base") || !doc["base"].is_string() || !doc.contains("color") ||
+        !doc["color"].is_string()) {
+        error = where + "expected {\"base\": \"<kind>\", \"color\": \"#RRGGBB\"}";
+        return nullptr;
+    }
+    const std::string baseName = doc["base"].get<std::string>();
+    auto base = MaterialLibrary::Get(baseName);
+    if (!base || base->name() != baseName) {
+        error = where + "no surface kind '" + baseName + "'";
+        return nullptr;
+    }
+    const std::optional<Color> color = Color::FromHex(doc["color"].get<std::string>());
+    if (!color) {
+        error = where + "\"color\" must be \"#RRGGBB\"";
+        return nullptr;
+    }
+    auto paint = std::make_shared<Material>(*base);
+    paint->SetName(name);
+    // The alpha stays the base's: it only shows when the surface turns see-through.
+    paint->color = Color(color->r, color->g, color->b, base->color.a);
+    paints_.emplace(name, paint);
+    return paint;
 }
 
 std::shared_ptr<Sprite> FileAssetResolver::LoadSprite(std::string_view key, int pixelSize,

@@ -17,7 +17,8 @@ namespace th {
 //   prefabs/UI/PauseUI/PauseUI.json models   "models/bed"            the model library's model
 //   (assets/models/bed.json); a mesh key
 //                                    names a model too and gives its merged mesh
-//   materials "materials/wood"       one of the material library's surface kinds
+//   materials "materials/wood"       one of the material library's surface kinds, or a paint:
+//                                    materials/<name>.json, {"base": "<kind>", "color": "#RRGGBB"}
 //   sprites  "sprites/star"          a procedural sprite key, else sprites/star.png (or .jpg)
 //   fonts    "fonts/display"         "text" and "display" are built in, else fonts/<name>.ttf / .otf
 //   audio    "audio/click"           audio/click.wav or .mp3, else StreamingAssets/Audio/click.mp3 or .wav
@@ -46,10 +47,13 @@ private:
                                              std::string& error);
     std::optional<std::string> FirstExisting(const std::string& base,
                                              std::initializer_list<const char*> extensions) const;
+    // A paint file: its base kind in its own colour (part colours multiply with it).
+    std::shared_ptr<Material> LoadPaint(const std::string& name, const std::string& path, std::string& error);
 
     std::string root_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> imageSprites_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> paints_;
 };
 
 }  // namespace th
