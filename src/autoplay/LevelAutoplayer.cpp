@@ -26,6 +26,7 @@
 #include "level/play/LevelStep.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/InputInjector.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -43,7 +44,9 @@ namespace {
 
 constexpr int kStepFrames = 240;  // how long a step's change may take to show
 constexpr float kEdgeMargin = static_cast<float>(CurrentLevelManager::CameraFloowWidth) + 20.0f;
-constexpr float kScreenMargin = 8.0f;  // a finger this far inside the screen's border
+// A finger this far inside the screen's border, on the reference screen (it follows the screen's
+// height, as the drag ray's offset does).
+constexpr float kScreenMargin = 8.0f;
 constexpr int kDropGrid = 7;
 constexpr int kStarFadeFrames = 60;
 constexpr int kAdFrames = 1200;  // an advertisement's wait for its close button
@@ -268,7 +271,8 @@ float LevelAutoplayer::FingerMargin() const {
     // A finger in the edge band scrolls the camera, unless the view is at its widest: there the pan
     // range is nil and the whole screen is the player's.
     const bool canPan = level_->MainCamera->orthographicSize < level_->maxZoom - 1e-4f;
-    return canPan ? kEdgeMargin : kScreenMargin;
+    const float scale = static_cast<float>(Screen::height()) / CurrentLevelManager::kReferenceScreenHeight;
+    return canPan ? kEdgeMargin : kScreenMargin * scale;
 }
 
 bool LevelAutoplayer::DragOnce(BaseFunitureRayCast& piece, const ObjType& surface, Vector2 dropPoint,

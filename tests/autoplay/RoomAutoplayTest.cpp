@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/input/InputInjector.h"
+#include "platform/sdk/ads/TestAdCreative.h"
+#include "platform/sdk/ads/TestAdPresenter.h"
 
 using namespace th;
 
@@ -73,6 +75,26 @@ TEST_F(RoomAutoplayTest, ThePillowReachesTheBedOnScreensOfEverySize) {
         InputInjector::Reset();
         Restart(true);
     }
+}
+
+// A full-screen advertisement over the room takes every tap until it is closed: the autoplayer waits
+// for its close button, taps it, and plays on (a tap on the ad itself would be a click).
+TEST_F(RoomAutoplayTest, AnAdvertisementOverTheRoomIsClosedByItsButtonAndTheRoomPlayedOn) {
+    Boot();
+    int clicks = 0, closes = 0;
+    TestAdCreative ad;
+    ad.format = AdFormat::Interstitial;
+    ad.closeSeconds = 2.0f;
+    ad.onClicked = [&clicks] { ++clicks; };
+    ad.onClosed = [&closes] { ++closes; };
+    ASSERT_NE(TestAdPresenter::Present(ad), nullptr);
+    LevelAutoplayer player;
+    RoomReport report = player.Play();
+    EXPECT_TRUE(report.finished) << Lines(report);
+    EXPECT_EQ(report.stars, 3) << Lines(report);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(TestAdPresenter::current(), nullptr);
 }
 
 TEST_F(RoomAutoplayTest, APieceThatCanEarnItsStarNowhereIsReportedWithItsReason) {
