@@ -208,7 +208,8 @@ bool LevelAutoplayer::EmptyBox(OrganizeBox& box, RoomReport& report) {
         if (std::optional<std::string> why = Place(*piece, report)) {
             left_.emplace_back(Ptr<BaseFunitureRayCast>(piece), *why);
             if (waiting() == piece) {
-                report.failure = pieceName + " could not be put anywhere, so the box holds the rest";
+                report.failure =
+                    pieceName + " could not be put anywhere (" + *why + "), so the box holds the rest";
                 return false;
             }
         }
@@ -261,7 +262,8 @@ std::optional<std::string> LevelAutoplayer::PlaceWith(BaseFunitureRayCast& piece
             if (Earns(piece)) return std::nullopt;
         }
     }
-    if (earnable)
+    // Without a single drag the reason is that no point of its surfaces can be reached.
+    if (earnable && (tries > 0 || why.empty()))
         why = "no landing found on " + std::to_string(surfaces.size()) +
               " surface(s) that earn its star after " + std::to_string(tries) + " drags";
     return why;

@@ -73,7 +73,8 @@ public:
         Frames(2);
 
         LevelAutoplayer player;
-        const RoomReport report = player.Play();
+        RoomReport report = player.Play();
+        report.level = room.level;
         std::string lines = report.Summary();
         for (const std::string& line : report.unplaced)
             lines += "\n  " + line;
