@@ -98,6 +98,23 @@ TEST_F(BooksTest, ATapStandsALyingBookUpAndTheNextLaysItDownEachTurnAnimatedOnTh
     EXPECT_EQ(Count(Sound::PutDown), 2);
 }
 
+TEST_F(BooksTest, ABookStoodUpKeepsStandingWhileItIsDraggedAlongTheShelfAndWhereItIsPut) {
+    BookRaycast* book = Book("Book", -0.5f, State::lion);
+    Tap(book);
+    Frames(kTurnFrames);
+    ASSERT_EQ(book->Initstate(), State::stand);
+    Press(book, Down(book->transform()->position()));
+    book->OnDrag(Down({0.5f, kShelfTop, 0}));
+    EXPECT_NEAR(Height(book), kBook.x, 1e-4f) << "standing while it moves";
+    book->EndDrag(false);
+    EXPECT_EQ(book->CurrentPutObj(), shelf);
+    EXPECT_NEAR(book->transform()->position().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(Height(book), kBook.x, 1e-4f);
+    EXPECT_NEAR(Bottom(book), kShelfTop, 1e-4f);
+    ExpectNear(Facing(book->transform()->rotation()), Facing(book->PoseRotation(State::stand)));
+    EXPECT_EQ(book->Message.TypeState, static_cast<int32_t>(State::stand));
+}
+
 TEST_F(BooksTest, ABookWithoutRoomToLieDownStaysStanding) {
     BookRaycast* book = Book("Book", 0, State::stand);
     BookRaycast* neighbour = Book("Neighbour", 0.2f, State::stand);

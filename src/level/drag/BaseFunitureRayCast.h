@@ -90,7 +90,8 @@ public:
     virtual void setPosion(Vector3 posion);
 
     Vector3 GetSetScale() const;
-    Quaternion GetSetRotation() const;
+    // The rotation the piece rests in, which a drag keeps while it moves the piece.
+    virtual Quaternion GetSetRotation() const;
     // The rest rotation turned by VQuaRoateCheck, and whether the piece stands turned now.
     Quaternion TurnedRotation() const;
     bool IsTurned() const;

@@ -45,6 +45,10 @@ Quaternion BookRaycast::PoseRotation(BookState state) const {
     return state == BookState::lion ? lionQaa : lionQaa * Quaternion::Euler(StandVector);
 }
 
+Quaternion BookRaycast::GetSetRotation() const {
+    return PoseRotation(_initstate);
+}
+
 void BookRaycast::ShowOwnTop() {
     if (!FunitureType || !FunitureType->collider) return;
     FunitureType->SetColloderState(_initstate == BookState::lion &&

@@ -56,6 +56,8 @@ public:
 
     // The world rotation of a pose.
     Quaternion PoseRotation(BookState state) const;
+    // A book rests in its current pose: a book stood up keeps standing while it is dragged.
+    Quaternion GetSetRotation() const override;
     // Stands the book up or lays it down at once: rotation, record and its own top.
     void SetInitstate(BookState state);
     // The tap's turn into the other pose; false (and the refusing sound) where it does not fit.

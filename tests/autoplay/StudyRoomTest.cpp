@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RoomBootFixture.h"
+#include "autoplay/DrawerPlay.h"
+#include "autoplay/LevelAutoplayer.h"
+#include "level/drag/BookRaycast.h"
+#include "level/drag/DrawersRaycast.h"
+#include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelSaver.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+using namespace th;
+
+namespace {
+
+using State = BookRaycast::BookState;
+
+// The study booted from the start scene and played by touches alone, through the autoplayer: its
+// desk drawers are opened for the pieces that belong inside, its books stood up between the bookends,
+// and the atlas laid down to carry the reading glasses.
+class StudyRoomTest : public test::RoomBootFixture {
+protected:
+    StudyRoomTest() : RoomBootFixture(5) {}
+
+    // A frame of the game, watching each piece put into a drawer.
+    void Step() {
+        Engine::Step();
+        CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+        if (!level || !level->Saver) return;
+        for (const Ptr<BaseFunitureRayCast>& piece : level->Saver->DragFuniture) {
+            if (!piece || dynamic_cast<DrawersRaycast*>(piece.get())) continue;
+            const ObjType* on = piece->CurrentPutObj();
+            const std::string name = piece->gameObject()->name();
+            if (!on || piece->Message.FunitureState != FunitureState::Active || puts[name] == on) continue;
+            puts[name] = on;
+            if (const DrawersRaycast* drawer = DrawerPlay::Holding(*on, *level->Saver))
+                intoDrawer[name] = drawer->DrawerState && !drawer->isWorking;
+        }
+    }
+    // What stands where as the player leaves the room.
+    void Look() {
+        const CurrentLevelSaver& saver = *CurrentLevelManager::Instance->Saver;
+        for (const Ptr<BaseFunitureRayCast>& piece : saver.DragFuniture) {
+            const std::string name = piece->gameObject()->name();
+            if (const auto* drawer = dynamic_cast<const DrawersRaycast*>(piece.get())) {
+                drawerOpen[name] = drawer->DrawerState;
+                continue;
+            }
+            const ObjType* on = piece->CurrentPutObj();
+            where[name] = on ? on->gameObject()->name() : "nowhere";
+            if (const auto* book = dynamic_cast<const BookRaycast*>(piece.get()))
+                pose[name] = book->Initstate();
+        }
+    }
+
+    std::map<std::string, const ObjType*> puts;
+    std::map<std::string, bool> intoDrawer;  // piece: its drawer stood open when it was put in
+    std::map<std::string, bool> drawerOpen;
+    std::map<std::string, std::string> where;
+    std::map<std::string, State> pose;
+};
+
+TEST_F(StudyRoomTest, DrawersOpenForWhatGoesInsideAndCloseAgainBooksStandAndTheAtlasLiesUnderTheGlasses) {
+    Boot();
+    LevelAutoplayer player([this] { Step(); });
+    RoomReport report = player.Play([this] { Look(); });
+    EXPECT_TRUE(report.finished) << report.Summary();
+    EXPECT_EQ(report.stars, 3) << report.Summary();
+    EXPECT_TRUE(report.unplaced.empty()) << report.Summary();
+
+    // Into the drawers, each opened first and closed again after.
+    ASSERT_EQ(intoDrawer.size(), 2u);
+    for (const char* name : {"PencilCase", "Notebook"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(intoDrawer.count(name));
+        EXPECT_TRUE(intoDrawer[name]) << "put in while its drawer stood open";
+        EXPECT_EQ(where[name], "DrawerInside");
+    }
+    for (const auto& [drawer, open] : drawerOpen)
+        EXPECT_FALSE(open) << drawer << " was closed again";
+    // The books that came lying were stood up to fit between the bookends.
+    for (const char* name : {"BookRed", "BookTeal", "BookMustard"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(where[name].rfind("BookPlace", 0), 0u) << where[name];
+        EXPECT_EQ(pose[name], State::stand);
+    }
+    // The atlas came standing and was laid down on the desk: the glasses rest on its cover.
+    EXPECT_EQ(where["Atlas"], "DeskTop");
+    EXPECT_EQ(pose["Atlas"], State::lion);
+    EXPECT_EQ(where["ReadingGlasses"], "DragFunitureObjtype");
+    EXPECT_EQ(Player().LevelStarCount()[5], 3);
+}
+
+}  // namespace
