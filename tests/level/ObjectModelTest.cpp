@@ -98,6 +98,35 @@ TEST_F(ObjectModelTest, HookSlotsAreTakenInOrderAndFreedInPlace) {
     EXPECT_EQ(hook->lstPutFurnitures.size(), 2u);
 }
 
+// A reopened level restores its pieces in the order of its piece list, not the order they were hung:
+// each keeps the hook it hangs on, so the hook it left free is still the free one.
+TEST_F(ObjectModelTest, APieceRestoredOnAHookKeepsTheHookItHangsOn) {
+    auto* hook = GameObject::Create("Hooks")->AddComponent<HookObjType>();
+    for (float x : {0.0f, 1.0f, 2.0f}) {
+        GameObject* point = GameObject::Create("Hook");
+        point->transform()->SetPosition({x, 1.5f, 0});
+        hook->B_HootPoints.emplace_back(point);
+    }
+    hook->LstPuts.resize(3);
+    BaseFunitureRayCast* pan = Piece("Pan", {0.2f, 0.2f, 0.2f}, {0, 0, 0});
+    BaseFunitureRayCast* ladle = Piece("Ladle", {0.2f, 0.2f, 0.2f}, {2, 1.5f, 0});
+    BaseFunitureRayCast* cup = Piece("Cup", {0.2f, 0.2f, 0.2f}, {5, 0, 0});
+    // The pan hangs by its hang point on the middle hook.
+    GameObject* hole = GameObject::Create("HangPoint");
+    hole->transform()->SetParent(pan->transform(), false);
+    hole->transform()->SetLocalPosition({0, 0.4f, 0});
+    pan->HookNode = hole;
+    pan->setPosion({1, 1.1f, 0});
+
+    hook->OnFuniturePut(pan);
+    hook->OnFuniturePut(ladle);
+    hook->OnFuniturePut(cup);  // on no hook: the first free one
+    EXPECT_EQ(hook->SlotOf(pan), 1);
+    EXPECT_EQ(hook->SlotOf(ladle), 2);
+    EXPECT_EQ(hook->SlotOf(cup), 0);
+    EXPECT_EQ(hook->GetEmptIdx(), -1);
+}
+
 TEST_F(ObjectModelTest, SidePlanesRefuseAPieceOnlyWhenSunkDeeperThanAHundredth) {
     ObjType* table = Surface("Table", Type::桌子, {0, 0.95f, 0}, {1, 0.1f, 1});
     SidePlanes(table);  // the +x plane starts at x = 0.5

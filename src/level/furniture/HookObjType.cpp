@@ -17,8 +17,24 @@ TH_COMPONENT(HookObjType, B_HootPoints, LstPuts).Base<ObjType>();
 void HookObjType::OnFuniturePut(BaseFunitureRayCast* funitureRayCast) {
     ObjType::OnFuniturePut(funitureRayCast);
     if (SlotOf(funitureRayCast) >= 0) return;
-    int32_t free = GetEmptIdx();
+    // A piece that hangs on a free hook already (restored when the level reopens, in the order of
+    // the level's pieces rather than the order they were hung) keeps that hook; any other piece
+    // takes the first free one.
+    int32_t free = HangingSlot(funitureRayCast);
+    if (free < 0) free = GetEmptIdx();
     if (free >= 0) LstPuts[static_cast<size_t>(free)] = funitureRayCast;
+}
+
+int32_t HookObjType::HangingSlot(const BaseFunitureRayCast* funitureRay) const {
+    if (!funitureRay) return -1;
+    const Transform* hang =
+        funitureRay->HookNode ? funitureRay->HookNode->transform() : funitureRay->transform();
+    for (size_t i = 0; i < LstPuts.size() && i < B_HootPoints.size(); ++i) {
+        if (LstPuts[i] || !B_HootPoints[i]) continue;
+        if (Vector3::Distance(B_HootPoints[i]->transform()->position(), hang->position()) <= kOnHook)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 void HookObjType::OnFunitureLevel(BaseFunitureRayCast* funitureRayCast) {

@@ -25,6 +25,11 @@ public:
     int32_t GetEmptIdx() const;
     // The slot the piece holds on this hook, or -1.
     int32_t SlotOf(const BaseFunitureRayCast* funitureRay) const;
+    // The free slot whose hook point the piece's hang point (its HookNode, else the piece itself)
+    // sits on, or -1.
+    int32_t HangingSlot(const BaseFunitureRayCast* funitureRay) const;
+
+    static constexpr float kOnHook = 1e-3f;  // how close a hang point sits to its hook point
 };
 
 }  // namespace th
