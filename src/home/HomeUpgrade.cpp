@@ -6,11 +6,13 @@
 #include "config/GlobalFunc.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
+#include "guide/GuideBind.h"
 #include "home/HomeManager.h"
 #include "level/furniture/LevelEffect.h"
 #include "platform/log/Debug.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/ui/Canvas.h"
 
 namespace th {
 
@@ -50,6 +52,12 @@ void HomeUpgrade::Init(HomeUpgradeSaver* record) {
         imgUpdBtn = UpgradeButton->gameObject()->GetComponent<Image>();
         txtUpdBtn = UpgradeButton->gameObject()->GetComponentInChildren<Text>(true);
         if (txtUpdBtn) txtUpdBtn->text = std::to_string(StarChargeCount);
+        // Tutorials point at the spot by its name; the button floats in the room, seen by the home's camera.
+        if (GuideBind* bind = UpgradeButton->gameObject()->GetComponent<GuideBind>()) {
+            bind->SetGuideValue(gameObject()->name());
+            const Canvas* canvas = UpgradeButton->gameObject()->GetComponent<Canvas>();
+            if (!bind->BindCamera && canvas) bind->BindCamera = canvas->eventCamera();
+        }
     }
     if (IsUnLocked()) SetUnlockBtn();
 }

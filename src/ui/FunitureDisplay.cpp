@@ -5,6 +5,7 @@
 #include "config/GlobalFunc.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
+#include "guide/GuideBind.h"
 #include "home/BrushButton.h"
 #include "home/BrushManager.h"
 #include "home/HomeUpgrade.h"
@@ -37,6 +38,13 @@ void FunitureDisplay::FillCards(size_t options, Fill fill) {
     }
 }
 
+void FunitureDisplay::RekeyCard(FunitureDisplayItem& card, const GameObject* option) {
+    // Tutorials point at a card by the option it shows: "FChoose" followed by the option's object name.
+    if (!option || !card.btn) return;
+    if (GuideBind* bind = card.btn->gameObject()->GetComponent<GuideBind>())
+        bind->SetGuideValue(option->name());
+}
+
 void FunitureDisplay::TakeSingleOption(size_t options) {
     if (options != 1) return;
     if (!items.empty() && items[0]) items[0]->gameObject()->SetActive(true);
@@ -61,6 +69,10 @@ void FunitureDisplay::Display(CurrentLevelFunitureManager* manager, FunitureButt
     CurrentManager = manager;
     currentBrushBtn = nullptr;
     _homeUpgrade = nullptr;
+    if (manager) {
+        for (size_t i = 0; i < manager->configs.size() && i < items.size(); ++i)
+            if (items[i]) RekeyCard(*items[i], manager->configs[i].obj.get());
+    }
     ShowOptionsOf(manager);
 }
 
@@ -93,6 +105,7 @@ void FunitureDisplay::Display(HomeUpgrade* upgrade) {
         const HomeUpgradeConfig& config = upgrade->_configs[static_cast<size_t>(i)];
         if (!config.DisplayThisItem) return false;
         card.InitFunitureDisplayItem(config, i, saver);
+        RekeyCard(card, config.obj.get());
         return true;
     });
     TakeSingleOption(upgrade->_configs.size());

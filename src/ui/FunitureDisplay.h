@@ -68,6 +68,7 @@ private:
     template <class Manager>
     void ShowOptionsOf(Manager* manager);
     // The one-option shortcut: the only option is handed over at once.
+    static void RekeyCard(FunitureDisplayItem& card, const GameObject* option);
     void TakeSingleOption(size_t options);
     void SwitchLevelController(bool enabled) const;
     Task<void> CheckAd();

@@ -49,6 +49,9 @@ void MaskUI::Show(std::any obj, std::function<void()> showCb) {
 
 bool MaskUI::PlaceOnBinding() {
     GameObject* target = GuideManager::Instance().GetGuideObj(_maskParam.pParam);
+    // A hidden button (a removed piece of clutter, a Next button not yet shown) cannot be tapped
+    // through: pointing at it would leave the player under a mask with nothing to do.
+    if (target && !target->activeInHierarchy()) target = nullptr;
     if (!target) {
         Debug::LogError(_maskParam.pParam + "引导按钮未找到");
         if (_showFailCB) _showFailCB();
@@ -90,7 +93,8 @@ void MaskUI::Update() {
         PlaceOnObject();
     } else if (_maskParam.pType == 1 && gB) {
         // A binding gone since the show leaves the hand where it was.
-        if (GuideManager::Instance().GetGuideObj(_maskParam.pParam)) PlaceOnBinding();
+        GameObject* target = GuideManager::Instance().GetGuideObj(_maskParam.pParam);
+        if (target && target->activeInHierarchy()) PlaceOnBinding();
     }
 }
 

@@ -153,8 +153,8 @@ TEST_F(LevelBootTest, PlayTappedDuringTheHomesWelcomeTalkLeavesNothingOfTheHomeO
     EXPECT_FALSE(ui->IsPanelShow(UIName::HomeUI));
     EXPECT_FALSE(ui->IsPanelShow(UIName::MaskUI));
     ASSERT_TRUE(ui->IsPanelShow(UIName::SteerUI));  // the room's first line
-    // The room's guide runs: its welcome line has had its 3 s and waits for the drag step.
-    EXPECT_EQ(GuideManager::Instance().curGuideStep()->subStepID(), 202);
+    // The room's guide runs: its welcome line waits for the player's tap on it.
+    EXPECT_EQ(GuideManager::Instance().curGuideStep()->subStepID(), 201);
     EXPECT_EQ(GameObject::Find("FunitureDisplay"), nullptr);
     const Vector2 slot = OnScreen(GameObject::Find("Room/BedSlot/BedButton"));
     Touch(InputInjector::TouchDown, slot);
