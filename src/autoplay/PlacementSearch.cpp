@@ -121,6 +121,8 @@ std::vector<Vector2> PlacementSearch::DropPoints(const ObjType& surface, const C
             if (!ScreenPoint::OnScreen(p, 1.0f) || !ScreenPoint::OnScreen(p - fingerOffset, margin)) continue;
             ray.Ray = camera.ScreenPointToRay(Vector3(p.x, p.y, 0.0f));
             if (!ray.Raycast() || ray.RaycastHitRasult.collider.get() != target) continue;
+            // A wall takes a hanging on its face: a ray meeting its top edge would set the piece on it.
+            if (IsWall(surface.Type) && std::fabs(ray.RaycastHitRasult.normal.y) > 0.5f) continue;
             points.push_back(p);
         }
     }

@@ -14,6 +14,8 @@
 #include "level/play/CurrentLevelSaver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Bounds.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 
@@ -75,6 +77,15 @@ TEST_F(LivingRoomTest, ThePicturesTheClockAndTheMirrorHangOnBothWallsFacingTheRo
             const Vector3 front = pendant->transform()->rotation() * Vector3(0, 0, -1);
             const Vector3 room = wall->Type == Type::左墙 ? Vector3(0, 0, -1) : Vector3(-1, 0, 0);
             EXPECT_GT(Vector3::Dot(front, room), 0.999f);
+            // Flat against the wall's face, hung where the wall takes hangings and under its top.
+            const Bounds hung = pendant->GetCollider()->bounds();
+            const Bounds face = wall->GetCollider()->bounds();
+            EXPECT_GE(hung.center.y, face.min().y - 1e-3f);
+            EXPECT_LE(hung.max().y, face.max().y + 1e-3f);
+            if (wall->Type == Type::左墙)
+                EXPECT_NEAR(hung.max().z, face.min().z, 0.02f);
+            else
+                EXPECT_NEAR(hung.max().x, face.min().x, 0.02f);
         }
         EXPECT_GE(perWall[Type::左墙], 1);
         EXPECT_GE(perWall[Type::右墙], 1);
