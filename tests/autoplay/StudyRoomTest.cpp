@@ -23,7 +23,7 @@ using State = BookRaycast::BookState;
 
 // The study booted from the start scene and played by touches alone, through the autoplayer: its
 // desk drawers are opened for the pieces that belong inside, its books stood up between the bookends,
-// and the atlas laid down to carry the reading glasses.
+// and the atlas laid down to carry the reading glasses, which wait in a drawer until the atlas comes.
 class StudyRoomTest : public test::RoomBootFixture {
 protected:
     StudyRoomTest() : RoomBootFixture(5) {}
@@ -38,6 +38,10 @@ protected:
             const ObjType* on = piece->CurrentPutObj();
             const std::string name = piece->gameObject()->name();
             if (!on || piece->Message.FunitureState != FunitureState::Active || puts[name] == on) continue;
+            if (const ObjType* was = puts[name]) {
+                if (const DrawersRaycast* drawer = DrawerPlay::Holding(*was, *level->Saver))
+                    outOfDrawer[name] = drawer->DrawerState && !drawer->isWorking;
+            }
             puts[name] = on;
             if (const DrawersRaycast* drawer = DrawerPlay::Holding(*on, *level->Saver))
                 intoDrawer[name] = drawer->DrawerState && !drawer->isWorking;
@@ -60,13 +64,15 @@ protected:
     }
 
     std::map<std::string, const ObjType*> puts;
-    std::map<std::string, bool> intoDrawer;  // piece: its drawer stood open when it was put in
+    std::map<std::string, bool> intoDrawer;   // piece: its drawer stood open when it was put in
+    std::map<std::string, bool> outOfDrawer;  // piece: its drawer stood open when it was taken out
     std::map<std::string, bool> drawerOpen;
     std::map<std::string, std::string> where;
     std::map<std::string, State> pose;
 };
 
-TEST_F(StudyRoomTest, DrawersOpenForWhatGoesInsideAndCloseAgainBooksStandAndTheAtlasLiesUnderTheGlasses) {
+TEST_F(StudyRoomTest,
+       DrawersOpenForWhatGoesInOrComesOutAndCloseAgainBooksStandAndTheAtlasLiesUnderTheGlasses) {
     Boot();
     LevelAutoplayer player([this] { Step(); });
     RoomReport report = player.Play([this] { Look(); });
@@ -74,14 +80,17 @@ TEST_F(StudyRoomTest, DrawersOpenForWhatGoesInsideAndCloseAgainBooksStandAndTheA
     EXPECT_EQ(report.stars, 3) << report.Summary();
     EXPECT_TRUE(report.unplaced.empty()) << report.Summary();
 
-    // Into the drawers, each opened first and closed again after.
-    ASSERT_EQ(intoDrawer.size(), 2u);
-    for (const char* name : {"PencilCase", "Notebook"}) {
+    // Into the drawers, each opened first and closed again after; the glasses out again the same way.
+    ASSERT_EQ(intoDrawer.size(), 3u);
+    for (const char* name : {"PencilCase", "Notebook", "ReadingGlasses"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(intoDrawer.count(name));
         EXPECT_TRUE(intoDrawer[name]) << "put in while its drawer stood open";
-        EXPECT_EQ(where[name], "DrawerInside");
     }
+    EXPECT_EQ(where["PencilCase"], "DrawerInside");
+    EXPECT_EQ(where["Notebook"], "DrawerInside");
+    ASSERT_EQ(outOfDrawer.size(), 1u);
+    EXPECT_TRUE(outOfDrawer["ReadingGlasses"]) << "taken out while its drawer stood open";
     for (const auto& [drawer, open] : drawerOpen)
         EXPECT_FALSE(open) << drawer << " was closed again";
     // The books that came lying were stood up to fit between the bookends.
