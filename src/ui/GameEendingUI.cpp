@@ -90,13 +90,10 @@ void GameEendingUI::OnEnable() {
         DisplayUI->sprite = RenderTextureToSprite(*level->EndingCamera->targetTexture);
     DataManager* data = EndingPlayerData();
     if (data) {
-        std::vector<int32_t>& finished = data->FinishLevels();
-        int32_t id = data->CurrentLevelId();
-        hasReward = std::find(finished.begin(), finished.end(), id) == finished.end();
-        if (hasReward) {
-            finished.push_back(id);
-            data->SaveData();
-        }
+        // The level counts as finished when the player leaves this screen, with its reward: a game
+        // stopped meanwhile shows the ending again at the next start, and the reward is still owed.
+        const std::vector<int32_t>& finished = data->FinishLevels();
+        hasReward = std::find(finished.begin(), finished.end(), data->CurrentLevelId()) == finished.end();
         if (RewarCount) RewarCount->text = std::to_string(data->CurrentLevelRewardCount());
         if (AdRewarCount) AdRewarCount->text = std::to_string(data->CurrentLevelADRewardCount());
     }
@@ -115,7 +112,9 @@ void GameEendingUI::Show(std::any obj, std::function<void()> showCB) {
 
 void GameEendingUI::InitShow() {
     DataManager* data = EndingPlayerData();
-    std::string place = data && data->maxLevel() >= 3 ? "city" : "home";
+    // Where the game goes next counts this level as finished.
+    const int32_t reached = data ? std::max(data->maxLevel(), hasReward ? data->CurrentLevelId() : 0) : 0;
+    std::string place = reached >= 3 ? "city" : "home";
     if (!nothankBtn) return;
     if (Text* caption = nothankBtn->GetComponent<Text>())
         caption->text = GlobalFunc::Format(GlobalFunc::TXT_END_HINT, place);
@@ -215,9 +214,21 @@ void GameEendingUI::Nothanks() {
 }
 
 void GameEendingUI::LeaveLevel() {
-    if (DataManager* data = EndingPlayerData()) data->SetHasFinishLevel(true);
+    if (DataManager* data = EndingPlayerData()) {
+        std::vector<int32_t>& finished = data->FinishLevels();
+        if (std::find(finished.begin(), finished.end(), data->CurrentLevelId()) == finished.end()) {
+            finished.push_back(data->CurrentLevelId());
+            data->SaveData();
+        }
+        data->SetHasFinishLevel(true);
+    }
     CurrentLevelManager* level = CurrentLevelManager::Instance.get();
-    if (level && level->Saver) level->Saver->Saver.FinishLevel = true;
+    if (level && level->Saver) {
+        level->Saver->Saver.FinishLevel = true;
+        // Written now, not only when the room unloads: a game stopped on the way out does not show this
+        // ending again on the room's next visit.
+        level->Saver->SaveData();
+    }
     LevelManager::Instance().ReturenToMap().Forget();
 }
 

@@ -11,72 +11,29 @@
 #include <vector>
 
 #include "platform/storage/File.h"
+#include "support/RunningGame.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// One headless game in room 1 with a data folder of its own, run as its own process so a test can
-// send it signals as a terminal or a session manager would.
-class RunningGame {
+// One headless game in room 1 with a data folder of its own.
+class RunningGame : public th::test::RunningGame {
 public:
-    explicit RunningGame(const fs::path& dir) : dir_(dir) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        const std::string command = "cd '" + dir_.string() +
-                                    "' && exec '" TH_GAME_EXE "' --headless --level 1 --data-dir '" +
-                                    (dir_ / "data").string() + "' > out.txt 2>&1";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
+    explicit RunningGame(const fs::path& dir)
+        : th::test::RunningGame(Fresh(dir), TH_GAME_EXE, "--headless --level 1"), dir_(dir) {}
     ~RunningGame() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
+        Kill();
         fs::remove_all(dir_);
-    }
-
-    std::string Output() const { return th::File::ReadAllText(dir_ / "out.txt").value_or(""); }
-    fs::path Data(const std::string& name) const { return dir_ / "data" / name; }
-
-    // True once the log holds `line`; false when the game ended or time ran out first.
-    bool WaitFor(const std::string& line, std::chrono::seconds limit) {
-        for (auto until = std::chrono::steady_clock::now() + limit;
-             std::chrono::steady_clock::now() < until;) {
-            if (Output().find(line) != std::string::npos) return true;
-            if (Ended()) return Output().find(line) != std::string::npos;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    void Send(int signal) const { ::kill(pid_, signal); }
-
-    // The exit code once the game ends within `limit`; -1 for a hang or an end by signal.
-    int WaitForExit(std::chrono::seconds limit) {
-        for (auto until = std::chrono::steady_clock::now() + limit;
-             std::chrono::steady_clock::now() < until;) {
-            if (Ended()) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
     }
 
 private:
-    bool Ended() {
-        if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-        return exited_;
+    static fs::path Fresh(const fs::path& dir) {
+        fs::remove_all(dir);
+        return dir;
     }
-
     fs::path dir_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool exited_ = false;
 };
 
 }  // namespace

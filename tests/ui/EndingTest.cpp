@@ -55,8 +55,10 @@ TEST_F(EndingTest, TheFirstEndingPaysTheRewardAReplayOnlyTheStars) {
     EXPECT_TRUE(ending->hasReward);
     EXPECT_EQ(ending->RewarCount->text, "10");
     EXPECT_EQ(ending->AdRewarCount->text, "15");
-    EXPECT_EQ(Player().FinishLevels(), (std::vector<int32_t>{5}));
+    // Finished once the player leaves the screen with the reward (a game stopped before owes it still).
+    EXPECT_TRUE(Player().FinishLevels().empty());
     ending->nothankBtn->Press();
+    EXPECT_EQ(Player().FinishLevels(), (std::vector<int32_t>{5}));
     EXPECT_EQ(Player().JemCount(), 110);
     EXPECT_TRUE(Player().HasFinishLevel());
     EXPECT_TRUE(saver->Saver.FinishLevel);

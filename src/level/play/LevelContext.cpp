@@ -40,10 +40,18 @@ void LevelContext::Next() {
     _queuedStatus.pop_front();
     _curStatus->Enter();
     SendStepChange();
+    SaveProgress();
 }
 
 void LevelContext::FinishStep() {
-    if (_curStatus) _curStatus->FinishStep();
+    if (!_curStatus) return;
+    _curStatus->FinishStep();
+    SaveProgress();
+}
+
+void LevelContext::SaveProgress() const {
+    CurrentLevelManager* level = level_.get();
+    if (level && level->Saver) level->Saver->SaveData();
 }
 
 void LevelContext::SendStepChange() const {

@@ -26,12 +26,15 @@ public:
     void Begin(LevelStep levelStep);
     // Leaves the current state and enters the next one; past the ending nothing happens.
     void Next();
-    // Forwards to the current state.
+    // Forwards to the current state. Each finished action and each new step is saved at once.
     void FinishStep();
 
 private:
     // Announces the step the level save now holds.
     void SendStepChange() const;
+    // Writes the level save: a game stopped without its quit (killed, out of power) comes back at the
+    // last finished action or step, not at the start of the visit.
+    void SaveProgress() const;
 
     Ptr<CurrentLevelManager> level_;
 };
