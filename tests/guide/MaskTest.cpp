@@ -10,6 +10,10 @@
 #include "ui/ButtonScaleEffect.h"
 #include "ui/Fingure.h"
 #include "ui/MaskUI.h"
+#include "ui/SteerUI.h"
+#include "autoplay/ScreenPoint.h"
+#include "platform/input/InputInjector.h"
+#include "platform/ui/EventSystem.h"
 
 namespace th::test {
 namespace {
@@ -73,6 +77,75 @@ TEST_F(MaskTest, AMaskOnAnUnregisteredBindingIsSkipped) {
     Frames(3);
     EXPECT_TRUE(log.Contains("Nowhere引导按钮未找到"));
     EXPECT_EQ(SubStep(), 11);
+}
+
+TEST_F(MaskTest, AMaskOnAHiddenButtonIsSkippedLikeAMissingOne) {
+    WriteTables({Guide(1, "[10,11]")}, {Sub(10, {"1", ""}, {"2", "Box"}, {"1", "Box"}),
+                                        Sub(11, {"2", "never"}, {"6", "after"}, {"1", "x"})});
+    MakeManager();
+    Bound target = MakeBound("Box");
+    Frames(2);  // registered
+    target.go->SetActive(false);  // a removed piece of clutter, a Next button not shown yet
+    LogCapture log;
+    Guides().GetCurGuide();
+    Frames(3);
+    EXPECT_TRUE(log.Contains("Box引导按钮未找到"));
+    EXPECT_EQ(SubStep(), 11) << "no mask left with nothing to tap";
+    EXPECT_FALSE(Guides().isInMaskGuide());
+}
+
+// The talk box draws over the mask and takes the tap meant for it, through the event system.
+TEST_F(MaskTest, ATapOnTheTalkBoxClosesItWhileTheMaskIsUp) {
+    WriteTables({Guide(1, "[10,11,12]")}, {Sub(10, {"1", ""}, {"1", "Read this first"}, {"4", "0"}),
+                                           Sub(11, {"1", ""}, {"2", "Box"}, {"1", "Box"}),
+                                           Sub(12, {"2", "never"}, {"6", "after"}, {"1", "x"})});
+    UIManager* manager = MakeManager();
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    MakeBound("Box");
+    Frames(2);
+    Guides().GetCurGuide();
+    Frames(90);
+    ASSERT_EQ(SubStep(), 11);
+    ASSERT_TRUE(manager->IsPanelShow("MaskUI"));
+    ASSERT_TRUE(manager->IsPanelShow("SteerUI"));
+    auto* talk = dynamic_cast<SteerUI*>(manager->GetPanel("SteerUI"));
+    std::optional<Vector2> at = ScreenPoint::Of(talk->remindsList[1].get(), nullptr);
+    ASSERT_TRUE(at.has_value());
+    InputInjector::TouchDown(0, *at);
+    Frames(1);
+    InputInjector::TouchUp(0, *at);
+    Frames(2);
+    InputInjector::Reset();
+    EXPECT_EQ(manager->GetPanel("SteerUI"), nullptr) << "the tap reached the talk box";
+    EXPECT_TRUE(manager->IsPanelShow("MaskUI")) << "the mask waits for its own tap";
+    EXPECT_EQ(SubStep(), 11);
+}
+
+TEST_F(MaskTest, APanelStepOpensItsPanelAndItsEndRemovesItAndReleasesTheOpeningTemplate) {
+    WriteTables({Guide(1, "[10,11]")}, {Sub(10, {"1", ""}, {"5", "OPUI"}, {"1", "Go"}),
+                                        Sub(11, {"1", ""}, {"5", "OPUI"}, {"1", "Again"})});
+    UIManager* manager = MakeManager();
+    Frames(2);
+    Task<void> init = Guides().Init();
+    for (int i = 0; i < 30 && !init.IsCompleted(); ++i)
+        Frames(1);
+    ASSERT_TRUE(init.IsCompleted());
+    Frames(3);
+    EXPECT_TRUE(manager->IsPanelShow("OPUI"));
+    EXPECT_TRUE(Guides().OPHandle.IsValid()) << "the template stays loaded while its panel shows";
+    BasePanel* first = manager->GetPanel("OPUI");
+
+    Send(GameEvent::GuideButtonClick, std::string("Go"));
+    EXPECT_FALSE(Guides().OPHandle.IsValid()) << "released with the step's end";
+    Frames(3);
+    // The next step's panel is loaded again from the catalog: a new instance shows.
+    ASSERT_TRUE(manager->IsPanelShow("OPUI"));
+    EXPECT_NE(manager->GetPanel("OPUI"), first);
+    EXPECT_EQ(SubStep(), 11);
+    Send(GameEvent::GuideButtonClick, std::string("Again"));
+    Frames(2);
+    EXPECT_EQ(manager->GetPanel("OPUI"), nullptr);
+    EXPECT_TRUE(Guides().curGuideStep()->Finished());
 }
 
 TEST_F(MaskTest, TheHandPressesInAndOutOverTheClickTime) {
