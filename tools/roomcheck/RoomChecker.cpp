@@ -208,6 +208,8 @@ private:
 
     void AddPiece(BaseFunitureRayCast* ray) {
         if (!ray || !ray->Furniture || ray->Furniture->ActiveOnGameBegin) return;
+        // A drawer is opened and closed where it is built in, never put anywhere.
+        if (dynamic_cast<DrawersRaycast*>(ray)) return;
         for (const Piece& known : pieces_)
             if (known.ray == ray) return;
         Piece piece;
