@@ -12,4 +12,11 @@ std::string RoomReport::Summary() const {
     return line;
 }
 
+std::string RoomReport::Details() const {
+    std::string all = Summary();
+    for (const std::string& piece : unplaced)
+        all += "\n  " + piece;
+    return all;
+}
+
 }  // namespace th

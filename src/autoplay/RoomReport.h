@@ -19,6 +19,8 @@ struct RoomReport {
 
     // One line for the log: "room 1 (Level1): 3 stars, 5 moves".
     std::string Summary() const;
+    // The summary, then each piece left without its star on a line of its own (for a reader).
+    std::string Details() const;
 };
 
 }  // namespace th

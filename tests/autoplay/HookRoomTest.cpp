@@ -44,12 +44,6 @@ protected:
             if (piece && piece->gameObject()->name() == name) return piece.get();
         return nullptr;
     }
-    static std::string Lines(const RoomReport& report) {
-        std::string all = report.Summary();
-        for (const std::string& line : report.unplaced)
-            all += "\n  " + line;
-        return all;
-    }
 
     CurrentLevelSaver* saver = nullptr;
     HookObjType* hooks = nullptr;
@@ -77,9 +71,9 @@ TEST_F(HookRoomTest, ThePanAndTheLadleHangOnHooksOfTheirOwnAndTheRoomEarnsThreeS
     };
     LevelAutoplayer player;
     RoomReport report = player.Play(look);
-    EXPECT_TRUE(report.finished) << Lines(report);
-    EXPECT_EQ(report.stars, 3) << Lines(report);
-    EXPECT_TRUE(report.unplaced.empty()) << Lines(report);
+    EXPECT_TRUE(report.finished) << report.Details();
+    EXPECT_EQ(report.stars, 3) << report.Details();
+    EXPECT_TRUE(report.unplaced.empty()) << report.Details();
     EXPECT_EQ(hanging, 2);
     EXPECT_EQ(slots.size(), 2u);  // two hooks, not one
 }

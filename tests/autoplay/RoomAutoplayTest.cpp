@@ -22,12 +22,6 @@ namespace {
 class RoomAutoplayTest : public test::RoomBootFixture {
 protected:
     RoomAutoplayTest() : RoomBootFixture(1) {}
-    static std::string Lines(const RoomReport& report) {
-        std::string all = report.Summary();
-        for (const std::string& line : report.unplaced)
-            all += "\n  " + line;
-        return all;
-    }
 };
 
 TEST_F(RoomAutoplayTest, TheFirstRoomIsPlayedToThreeStarsAndLeftThroughTheEnding) {
@@ -35,10 +29,10 @@ TEST_F(RoomAutoplayTest, TheFirstRoomIsPlayedToThreeStarsAndLeftThroughTheEnding
     const int pieces = static_cast<int>(CurrentLevelManager::Instance->Saver->Saver.FinishStepTotallCount);
     LevelAutoplayer player;
     RoomReport report = player.Play();
-    EXPECT_TRUE(report.finished) << Lines(report);
+    EXPECT_TRUE(report.finished) << report.Details();
     EXPECT_EQ(report.scene, "Level1");
-    EXPECT_EQ(report.stars, 3) << Lines(report);
-    EXPECT_TRUE(report.unplaced.empty()) << Lines(report);
+    EXPECT_EQ(report.stars, 3) << report.Details();
+    EXPECT_TRUE(report.unplaced.empty()) << report.Details();
     EXPECT_GE(report.moves, 5);  // one drag at least for each piece of the box
     EXPECT_GT(pieces, 0);
     // Really played: the player data keeps the stars, and the game went on from the room.
@@ -68,9 +62,9 @@ TEST_F(RoomAutoplayTest, ThePillowReachesTheBedOnScreensOfEverySize) {
             const ObjType* on = pillow ? pillow->CurrentPutObj() : nullptr;
             if (on) pillowOn = on->gameObject()->name();
         });
-        EXPECT_TRUE(report.finished) << Lines(report);
-        EXPECT_EQ(report.stars, 3) << Lines(report);
-        EXPECT_TRUE(report.unplaced.empty()) << Lines(report);
+        EXPECT_TRUE(report.finished) << report.Details();
+        EXPECT_EQ(report.stars, 3) << report.Details();
+        EXPECT_TRUE(report.unplaced.empty()) << report.Details();
         EXPECT_EQ(pillowOn, "BedTop");
         InputInjector::Reset();
         Restart(true);
@@ -90,8 +84,8 @@ TEST_F(RoomAutoplayTest, AnAdvertisementOverTheRoomIsClosedByItsButtonAndTheRoom
     ASSERT_NE(TestAdPresenter::Present(ad), nullptr);
     LevelAutoplayer player;
     RoomReport report = player.Play();
-    EXPECT_TRUE(report.finished) << Lines(report);
-    EXPECT_EQ(report.stars, 3) << Lines(report);
+    EXPECT_TRUE(report.finished) << report.Details();
+    EXPECT_EQ(report.stars, 3) << report.Details();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(TestAdPresenter::current(), nullptr);
@@ -108,8 +102,8 @@ TEST_F(RoomAutoplayTest, APieceThatCanEarnItsStarNowhereIsReportedWithItsReason)
     bed->SetColloderState(false);
     LevelAutoplayer player;
     RoomReport report = player.Play();
-    EXPECT_LT(report.stars, 3) << Lines(report);
-    ASSERT_EQ(report.unplaced.size(), 1u) << Lines(report);
+    EXPECT_LT(report.stars, 3) << report.Details();
+    ASSERT_EQ(report.unplaced.size(), 1u) << report.Details();
     EXPECT_EQ(report.unplaced[0].rfind("Pillow: ", 0), 0u) << report.unplaced[0];
     EXPECT_NE(report.Summary().find("not placed: Pillow"), std::string::npos) << report.Summary();
 }

@@ -23,13 +23,6 @@ using namespace th;
 
 namespace {
 
-std::string Lines(const RoomReport& report) {
-    std::string all = report.Summary();
-    for (const std::string& line : report.unplaced)
-        all += "\n  " + line;
-    return all;
-}
-
 // A shipped room booted from the real start-up and played by the autoplayer's touches; `look` sees
 // the room as it was left, before the ending takes it away.
 template <int Level>
@@ -46,9 +39,9 @@ protected:
             look(*saver);
             looked = true;
         });
-        EXPECT_TRUE(looked) << Lines(report);
-        EXPECT_TRUE(report.finished) << Lines(report);
-        EXPECT_EQ(report.stars, 3) << Lines(report);
+        EXPECT_TRUE(looked) << report.Details();
+        EXPECT_TRUE(report.finished) << report.Details();
+        EXPECT_EQ(report.stars, 3) << report.Details();
     }
     static BaseFunitureRayCast* Piece(const CurrentLevelSaver& saver, const std::string& name) {
         for (const Ptr<BaseFunitureRayCast>& piece : saver.DragFuniture)

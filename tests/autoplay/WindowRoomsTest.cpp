@@ -21,9 +21,7 @@ TEST_P(WindowRoomTest, IsPlayedToThreeStarsInTheGameWindow) {
     Boot(540, 960);
     LevelAutoplayer player;
     const RoomReport report = player.Play();
-    std::string lines = report.Summary();
-    for (const std::string& line : report.unplaced)
-        lines += "\n  " + line;
+    const std::string lines = report.Details();
     EXPECT_TRUE(report.finished) << lines;
     EXPECT_EQ(report.stars, 3) << lines;
     EXPECT_TRUE(report.unplaced.empty()) << lines;

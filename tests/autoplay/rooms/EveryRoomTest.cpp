@@ -75,9 +75,7 @@ public:
         LevelAutoplayer player;
         RoomReport report = player.Play();
         report.level = room.level;
-        std::string lines = report.Summary();
-        for (const std::string& line : report.unplaced)
-            lines += "\n  " + line;
+        const std::string lines = report.Details();
         EXPECT_TRUE(report.finished) << lines;
         EXPECT_EQ(report.stars, 3) << lines;
         EXPECT_TRUE(report.unplaced.empty()) << lines;
