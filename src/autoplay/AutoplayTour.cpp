@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "autoplay/AdPlay.h"
 #include "autoplay/ContactSheet.h"
 #include "autoplay/LevelAutoplayer.h"
 #include "autoplay/ScreenPoint.h"
@@ -35,7 +36,8 @@ constexpr int kEnterFrames = 1200;  // a room's scene and its loading panel
 constexpr int kSettleFrames = 30;   // the room's entrance before its picture
 constexpr int kSheetColumns = 4;    // two rooms a row: start and end side by side
 constexpr int kSheetTile = 270;
-constexpr int kGuideFrames = 1800;  // a guide's talk boxes typing out and its mask following its target
+constexpr int kTourAdFrames = 1200;  // an advertisement's wait for its close button
+constexpr int kGuideFrames = 1800;   // a guide's talk boxes typing out and its mask following its target
 
 bool SwitchUnderWay() {
     UIManager* ui = UIManager::Instance.get();
@@ -160,6 +162,8 @@ void AutoplayTour::Tap(const GameObject* go) {
 
 void AutoplayTour::Shoot(int32_t level, const char* when) {
     if (!picture_ || dir_.empty()) return;
+    // The room, not an advertisement the game put up over it: closed as a player closes it.
+    AdPlay::CloseShownAd([this] { Frames(1); }, kTourAdFrames);
     char name[32];
     std::snprintf(name, sizeof name, "/room%02d_%s.png", static_cast<int>(level), when);
     std::error_code ec;
