@@ -57,6 +57,7 @@ using NurseryTest = PlayedRoom<8>;
 TEST_F(LivingRoomTest, ThePicturesTheClockAndTheMirrorHangOnBothWallsFacingTheRoom) {
     PlayToThreeStars([](CurrentLevelSaver& saver) {
         std::map<Type, int> perWall;
+        int turnedLeft = 0, turnedRight = 0;  // hung on the other wall than the one modelled for
         for (const Ptr<BaseFunitureRayCast>& piece : saver.DragFuniture) {
             auto* pendant = dynamic_cast<PendantRaycast*>(piece.get());
             if (!pendant) continue;
@@ -66,7 +67,9 @@ TEST_F(LivingRoomTest, ThePicturesTheClockAndTheMirrorHangOnBothWallsFacingTheRo
             ASSERT_TRUE(wall->Type == Type::左墙 || wall->Type == Type::右墙);
             ++perWall[wall->Type];
             EXPECT_EQ(pendant->Message.TypeState, static_cast<int32_t>(wall->Type));
-            // Modelled facing -z for the left wall (z = 3); the right wall (x = 3) faces -x.
+            if (pendant->setType != pendant->Initstate())
+                ++(wall->Type == Type::左墙 ? turnedLeft : turnedRight);
+            // Facing the room: -z from the left wall (z = 3), -x from the right wall (x = 3).
             const Vector3 front = pendant->transform()->rotation() * Vector3(0, 0, -1);
             const Vector3 room = wall->Type == Type::左墙 ? Vector3(0, 0, -1) : Vector3(-1, 0, 0);
             EXPECT_GT(Vector3::Dot(front, room), 0.999f);
@@ -82,6 +85,8 @@ TEST_F(LivingRoomTest, ThePicturesTheClockAndTheMirrorHangOnBothWallsFacingTheRo
         }
         EXPECT_GE(perWall[Type::左墙], 1);
         EXPECT_GE(perWall[Type::右墙], 1);
+        EXPECT_GE(turnedLeft, 1) << "a picture modelled for the right wall turned to the left one";
+        EXPECT_GE(turnedRight, 1) << "a hanging modelled for the left wall turned to the right one";
         // The cushions sit on the sofa's seat: the sofa carries them.
         BaseFunitureRayCast* sofa = Piece(saver, "Sofa");
         ASSERT_NE(sofa, nullptr);
