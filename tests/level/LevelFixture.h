@@ -99,7 +99,7 @@ protected:
         level->Collider = tester;
         tester->_Saver = saver;
         tester->Init();
-        Frames(1);  // the controller starts and makes the shared ray holder
+        Frames(1);     // the controller starts and makes the shared ray holder
         logs.Clear();  // its start (a fresh level save) is not what the tests look at
     }
 
@@ -161,9 +161,10 @@ protected:
         }
     }
 
-    // A piece with its drag component T, rules, animation (with a "Model" child) and a box collider on
-    // the layer "Funiture", listed in the level's draggable pieces.
-    template <class T = BaseFunitureRayCast>
+    // A piece with its drag component T, its root F, rules R, animation A (with a "Model" child) and a
+    // box collider on the layer "Funiture", listed in the level's draggable pieces.
+    template <class T = BaseFunitureRayCast, class F = BaseFurniture, class R = BaseFurnitureRules,
+              class A = BaseFurnitureAnnimation>
     T* Piece(const std::string& name, Vector3 size, Vector3 position, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name, parent);
         go->SetLayer(LayerMask::NameToLayer("Funiture"));
@@ -173,9 +174,9 @@ protected:
         auto* box = go->AddComponent<BoxCollider>();
         box->size = size;
         box->center = Vector3(0, size.y / 2, 0);
-        auto* furniture = go->AddComponent<BaseFurniture>();
-        auto* rules = go->AddComponent<BaseFurnitureRules>();
-        auto* animation = go->AddComponent<BaseFurnitureAnnimation>();
+        auto* furniture = go->AddComponent<F>();
+        auto* rules = go->AddComponent<R>();
+        auto* animation = go->AddComponent<A>();
         animation->Model = model->transform();
         animation->_furniture = furniture;
         animation->localPositon = model->transform()->localPosition();

@@ -7,12 +7,16 @@
 #include "level/boxes/Storagebox.h"
 #include "level/drag/BaseFunitureRayCast.h"
 #include "level/drag/BookRaycast.h"
+#include "level/drag/CubeRaycast.h"
 #include "level/drag/CurrentLevelColliderManager.h"
 #include "level/drag/DrawersRaycast.h"
 #include "level/drag/PendantRaycast.h"
 #include "level/furniture/BaseFurniture.h"
 #include "level/furniture/BaseFurnitureAnnimation.h"
 #include "level/furniture/BaseFurnitureRules.h"
+#include "level/furniture/CubeAnimation.h"
+#include "level/furniture/CubeFuniture.h"
+#include "level/furniture/CubeRules.h"
 #include "level/furniture/FunitureConveyer.h"
 #include "level/furniture/HookObjType.h"
 #include "level/furniture/LevelEffect.h"
@@ -38,6 +42,10 @@ std::vector<std::string> LevelComponents::Names() {
                                      &typeid(BaseFurnitureAnnimation),
                                      &typeid(BaseFunitureRayCast),
                                      &typeid(PendantRaycast),
+                                     &typeid(CubeFuniture),
+                                     &typeid(CubeRules),
+                                     &typeid(CubeAnimation),
+                                     &typeid(CubeRaycast),
                                      &typeid(DrawersRaycast),
                                      &typeid(BookRaycast),
                                      &typeid(OrganizeBox),
