@@ -119,7 +119,7 @@ void LevelRoomRenderTest::DrawCardsOf(int levelId, size_t count) {
         Bounds bounds = variant->GetComponent<MeshRenderer>()->bounds();
         Quaternion look = Quaternion::Euler(30, 45, 0);
         eye->transform()->SetPositionAndRotation(bounds.center - look * Vector3::forward() * 20.0f, look);
-        camera->orthographicSize = std::max(0.4f, bounds.extents.magnitude() * 0.95f);
+        camera->orthographicSize = std::max(0.4f, bounds.extents.magnitude() * 1.1f);  // tall pieces too
         Texture2D image = Frame();
         ExpectNotBlank(image, 16);
         if (writeTo) {
