@@ -29,8 +29,9 @@ template <int Level>
 class PlayedRoom : public test::RoomBootFixture {
 protected:
     PlayedRoom() : RoomBootFixture(Level) {}
-    void PlayToThreeStars(const std::function<void(CurrentLevelSaver&)>& look) {
-        Boot();
+    void PlayToThreeStars(const std::function<void(CurrentLevelSaver&)>& look, int width = 1080,
+                          int height = 1920) {
+        Boot(width, height);
         CurrentLevelSaver* saver = CurrentLevelManager::Instance->Saver.get();
         ASSERT_NE(saver, nullptr);
         bool looked = false;
@@ -145,6 +146,20 @@ TEST_F(NurseryTest, BothBrushesArePaintedWithAPaintOtherThanTheFirst) {
         }
     });
     EXPECT_EQ(brushes, 2);
+}
+
+// On the window's 540 x 960 the finger's offset from the drag ray shrinks with the screen: every place
+// that earns a star is still within a finger's reach.
+TEST_F(LivingRoomTest, AtTheWindowsSizeEveryStarIsStillWithinReach) {
+    PlayToThreeStars([](CurrentLevelSaver&) {}, 540, 960);
+}
+
+TEST_F(BathroomTest, AtTheWindowsSizeEveryStarIsStillWithinReach) {
+    PlayToThreeStars([](CurrentLevelSaver&) {}, 540, 960);
+}
+
+TEST_F(NurseryTest, AtTheWindowsSizeEveryStarIsStillWithinReach) {
+    PlayToThreeStars([](CurrentLevelSaver&) {}, 540, 960);
 }
 
 }  // namespace
