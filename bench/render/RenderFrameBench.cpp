@@ -33,6 +33,11 @@ void BM_DemoRoomFrame(benchmark::State& state) {
     th::app::DemoScene::Build();
     th::Engine::Step();
     std::vector<uint8_t> pixel;
+    // Warm-up outside the timing: the first frames compile the shaders and upload meshes and textures.
+    for (int i = 0; i < 10; ++i) {
+        renderer->RenderFrame();
+        renderer->ReadPixels(nullptr, w / 2, h / 2, 1, 1, pixel);
+    }
     for (auto _ : state) {
         renderer->RenderFrame();
         renderer->ReadPixels(nullptr, w / 2, h / 2, 1, 1, pixel);
