@@ -83,7 +83,8 @@ TEST_F(LevelRoomRenderTest, EveryVariantHasACardPictureOfItsModel) {
         int level;
         size_t variants;
     };
-    for (Room room : {Room{1, 2}, Room{2, 5}, Room{3, 5}, Room{4, 4}, Room{5, 4}}) {
+    for (Room room : {Room{1, 2}, Room{2, 5}, Room{3, 5}, Room{4, 4}, Room{5, 4}, Room{9, 6}, Room{10, 5},
+                      Room{11, 6}, Room{12, 6}}) {
         SCOPED_TRACE("room " + std::to_string(room.level));
         DrawCardsOf(room.level, room.variants);
     }
