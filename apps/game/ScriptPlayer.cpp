@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Portable.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputInjector.h"
 #include "platform/log/Debug.h"
@@ -23,8 +24,12 @@ namespace {
 template <class T>
 bool ReadNumber(const std::string& word, T& out) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    std::from_chars_result read{};
+    if constexpr (std::is_floating_point_v<T>)
+        read = FromChars(word.data(), end, out);
+    else
+        read = std::from_chars(word.data(), end, out);
+    return read.ec == std::errc() && read.ptr == end;
 }
 
 // Reads a point: "@Name" or two numbers.

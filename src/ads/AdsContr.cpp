@@ -1,4 +1,5 @@
 #include "ads/AdsContr.h"
+#include "platform/core/Portable.h"
 
 #include <charconv>
 #include <cmath>
@@ -57,7 +58,7 @@ void AdEvent(AdAction action, AdKind kind, const std::string& placement) {
 
 std::string FloatText(float value) {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
+    auto result = ToChars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
 }
 
@@ -71,7 +72,7 @@ std::string Trim(const std::string& text) {
 float ParseFloat(const std::string& key, const std::string& text) {
     std::string t = Trim(text);
     float value = 0.0f;
-    auto result = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto result = FromChars(t.data(), t.data() + t.size(), value);
     if (t.empty() || result.ec != std::errc() || result.ptr != t.data() + t.size())
         throw std::invalid_argument("remote value " + key + " '" + text + "' is not a number");
     return value;

@@ -1,4 +1,5 @@
 #include "ads/QuorGA.h"
+#include "platform/core/Portable.h"
 
 #include <charconv>
 #include <cmath>
@@ -56,7 +57,7 @@ void Resource(ResourceFlow flow, const std::string& name, float amount, const st
 
 std::string QuorGA::AmountText(float amount) {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof text, amount);
+    auto result = ToChars(text, text + sizeof text, amount);
     return std::string(text, result.ptr);
 }
 

@@ -15,6 +15,7 @@
 #include "flow/GameEvent.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Portable.h"
 #include "platform/core/Ptr.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
@@ -85,7 +86,7 @@ bool GlobalFunc::ReadNumber(std::string_view piece, T& out) {
     T value{};
     std::from_chars_result result{};
     if constexpr (std::is_floating_point_v<T>) {
-        result = std::from_chars(piece.data(), end, value, std::chars_format::general);
+        result = FromChars(piece.data(), end, value);
         if (result.ec == std::errc() && !std::isfinite(value)) return false;
     } else {
         result = std::from_chars(piece.data(), end, value);

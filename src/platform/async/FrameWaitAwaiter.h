@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "platform/core/Portable.h"
 
 #include "platform/async/FrameWait.h"
 #include "platform/async/SlotAwaiter.h"
@@ -16,7 +16,7 @@ public:
     // A condition that already holds lets the task go on without waiting a frame.
     bool await_ready() const { return !cancelRequested() && wait_.conditionMet(); }
     template <class Promise>
-    bool await_suspend(std::coroutine_handle<Promise> frame) {
+    bool await_suspend(coro::coroutine_handle<Promise> frame) {
         if (!Suspend(frame)) return false;
         Schedule();
         return true;

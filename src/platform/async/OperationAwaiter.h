@@ -1,7 +1,7 @@
 #pragma once
 
-#include <coroutine>
 #include <memory>
+#include "platform/core/Portable.h"
 
 #include "platform/async/SlotAwaiter.h"
 #include "platform/core/AsyncOperation.h"
@@ -19,7 +19,7 @@ public:
 
     bool await_ready() const { return !cancelRequested() && (!operation_ || operation_->isDone()); }
     template <class Promise>
-    bool await_suspend(std::coroutine_handle<Promise> frame) {
+    bool await_suspend(coro::coroutine_handle<Promise> frame) {
         if (!Suspend(frame)) return false;
         Listen();
         return true;

@@ -16,7 +16,7 @@ bool ResumeSlot::resetting() {
 
 void ResumeSlot::Resume() {
     if (!handle_ || g_resetting) return;
-    std::coroutine_handle<> h = handle_;
+    coro::coroutine_handle<> h = handle_;
     handle_ = {};
     registration_.Dispose();
     h.resume();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
+#include "platform/core/Portable.h"
 
 #include "platform/async/CancellationRegistration.h"
 
@@ -12,7 +12,7 @@ namespace th::detail {
 // its slot, so late wakers never touch freed memory.
 class ResumeSlot {
 public:
-    explicit ResumeSlot(std::coroutine_handle<> handle) : handle_(handle) {}
+    explicit ResumeSlot(coro::coroutine_handle<> handle) : handle_(handle) {}
 
     bool pending() const { return static_cast<bool>(handle_); }
     bool canceled() const { return canceled_; }
@@ -31,7 +31,7 @@ public:
     static bool resetting();
 
 private:
-    std::coroutine_handle<> handle_;
+    coro::coroutine_handle<> handle_;
     bool canceled_ = false;
     std::exception_ptr error_;
     CancellationRegistration registration_;

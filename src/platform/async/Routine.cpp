@@ -22,13 +22,13 @@ Routine::Handle Routine::Release() noexcept {
     return std::exchange(frame_, {});
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle frame) const noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle frame) const noexcept {
     promise_type& p = frame.promise();
     // A nested routine hands control back to its caller, which frees it; the started body stays
     // suspended here until the scheduler frees it.
     if (p.parent_) return p.parent_;
     if (p.record_) detail::RoutineScheduler::Finished(p.record_);
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 Routine::NestedAwaiter::~NestedAwaiter() {
@@ -36,7 +36,7 @@ Routine::NestedAwaiter::~NestedAwaiter() {
     if (child_ && !started_) child_.destroy();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& child = child_.promise();
     child.record_ = parent.promise().record_;
     child.parent_ = parent;

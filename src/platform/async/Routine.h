@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
+#include "platform/core/Portable.h"
 
 #include "platform/async/RoutineWait.h"
 
@@ -28,19 +28,19 @@ struct RoutineRecord;
 class [[nodiscard]] Routine {
 public:
     class promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     class promise_type {
     public:
         static constexpr bool kIsRoutine = true;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
 
         class FinalAwaiter {
         public:
             bool await_ready() const noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle frame) const noexcept;
+            coro::coroutine_handle<> await_suspend(Handle frame) const noexcept;
             void await_resume() const noexcept {}
         };
         FinalAwaiter final_suspend() const noexcept { return {}; }
@@ -67,7 +67,7 @@ public:
         NestedAwaiter& operator=(const NestedAwaiter&) = delete;
         ~NestedAwaiter();
         bool await_ready() const noexcept { return !child_; }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
         void await_resume();
 
     private:

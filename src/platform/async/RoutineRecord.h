@@ -1,7 +1,7 @@
 #pragma once
 
-#include <coroutine>
 #include <memory>
+#include "platform/core/Portable.h"
 
 #include "platform/async/FrameWait.h"
 #include "platform/core/Object.h"
@@ -17,8 +17,8 @@ namespace th::detail {
 struct RoutineRecord {
     Component* owner = nullptr;
     std::shared_ptr<ObjectHandle> ownerHandle;
-    std::coroutine_handle<> root;
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> root;
+    coro::coroutine_handle<> leaf;
     FrameWait wait;
     bool running = false;
     bool stopped = false;

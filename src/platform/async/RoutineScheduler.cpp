@@ -28,13 +28,13 @@ RoutineState& Routines() {
     return state;
 }
 
-Routine::Handle Typed(std::coroutine_handle<> h) {
+Routine::Handle Typed(coro::coroutine_handle<> h) {
     return Routine::Handle::from_address(h.address());
 }
 
 }  // namespace
 
-std::shared_ptr<RoutineRecord> RoutineScheduler::Start(Component* owner, std::coroutine_handle<> root) {
+std::shared_ptr<RoutineRecord> RoutineScheduler::Start(Component* owner, coro::coroutine_handle<> root) {
     RoutineState& s = Routines();
     auto record = std::make_shared<RoutineRecord>();
     record->owner = owner;
@@ -49,7 +49,7 @@ std::shared_ptr<RoutineRecord> RoutineScheduler::Start(Component* owner, std::co
     return record;
 }
 
-void RoutineScheduler::Suspend(RoutineRecord* record, std::coroutine_handle<> frame, FrameWait wait) {
+void RoutineScheduler::Suspend(RoutineRecord* record, coro::coroutine_handle<> frame, FrameWait wait) {
     record->leaf = frame;
     record->wait = std::move(wait);
     record->wait.Begin(Routines().endOfFramePass);

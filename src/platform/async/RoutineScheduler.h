@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <memory>
+#include "platform/core/Portable.h"
 
 #include "platform/async/FrameWait.h"
 
@@ -19,8 +19,8 @@ struct RoutineRecord;
 class RoutineScheduler {
 public:
     // Runs the routine to its first wait; returns its record (already done if it never waited).
-    static std::shared_ptr<RoutineRecord> Start(Component* owner, std::coroutine_handle<> root);
-    static void Suspend(RoutineRecord* record, std::coroutine_handle<> frame, FrameWait wait);
+    static std::shared_ptr<RoutineRecord> Start(Component* owner, coro::coroutine_handle<> root);
+    static void Suspend(RoutineRecord* record, coro::coroutine_handle<> frame, FrameWait wait);
     static void Finished(RoutineRecord* record);
     static void Stop(RoutineRecord* record);
     static void StopAll(const Component* owner);

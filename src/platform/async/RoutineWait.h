@@ -1,7 +1,7 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
+#include "platform/core/Portable.h"
 
 #include "platform/async/FrameWait.h"
 #include "platform/async/RoutineScheduler.h"
@@ -18,7 +18,7 @@ public:
     // A condition that already holds lets the routine go on without waiting a frame.
     bool await_ready() const { return wait_.conditionMet(); }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> frame) {
+    void await_suspend(coro::coroutine_handle<Promise> frame) {
         static_assert(
             requires { Promise::kIsRoutine; }, "routine waits can only be awaited inside a Routine");
         detail::RoutineScheduler::Suspend(frame.promise().record(), frame, std::move(wait_));

@@ -4,7 +4,7 @@
 
 namespace th::detail {
 
-bool SlotAwaiter::Suspend(std::coroutine_handle<> frame, TaskPromiseBase& promise) {
+bool SlotAwaiter::Suspend(coro::coroutine_handle<> frame, TaskPromiseBase& promise) {
     if (token_.IsCancellationRequested()) {
         canceledBeforeSuspending_ = true;
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <memory>
 #include <type_traits>
+#include "platform/core/Portable.h"
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/ResumeSlot.h"
@@ -20,7 +20,7 @@ protected:
     // Prepares the suspension. False when the token is already cancelled: then the task goes on at
     // once and Resumed() throws.
     template <class Promise>
-    bool Suspend(std::coroutine_handle<Promise> frame) {
+    bool Suspend(coro::coroutine_handle<Promise> frame) {
         static_assert(std::is_base_of_v<TaskPromiseBase, Promise>,
                       "this wait can only be awaited inside a Task coroutine");
         return Suspend(frame, frame.promise());
@@ -31,7 +31,7 @@ protected:
     const std::shared_ptr<ResumeSlot>& slot() const { return slot_; }
 
 private:
-    bool Suspend(std::coroutine_handle<> frame, TaskPromiseBase& promise);
+    bool Suspend(coro::coroutine_handle<> frame, TaskPromiseBase& promise);
 
     CancellationToken token_;
     std::shared_ptr<ResumeSlot> slot_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <coroutine>
 #include <memory>
+#include "platform/core/Portable.h"
 
 #include "platform/async/SlotAwaiter.h"
 #include "platform/async/TaskState.h"
@@ -16,7 +16,7 @@ public:
 
     bool await_ready() const { return !state_ || state_->done(); }
     template <class Promise>
-    bool await_suspend(std::coroutine_handle<Promise> frame) {
+    bool await_suspend(coro::coroutine_handle<Promise> frame) {
         Suspend(frame);
         Listen();
         return true;

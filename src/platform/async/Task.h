@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include "platform/core/Portable.h"
 
 #include "platform/async/StateAwaiter.h"
 #include "platform/async/TaskPromiseBase.h"
@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    std::coroutine_handle<> Frame() { return std::coroutine_handle<TaskPromise>::from_promise(*this); }
+    coro::coroutine_handle<> Frame() { return coro::coroutine_handle<TaskPromise>::from_promise(*this); }
 };
 
 template <>
@@ -43,7 +43,7 @@ public:
     void return_void() const noexcept {}
 
 private:
-    std::coroutine_handle<> Frame() { return std::coroutine_handle<TaskPromise>::from_promise(*this); }
+    coro::coroutine_handle<> Frame() { return coro::coroutine_handle<TaskPromise>::from_promise(*this); }
 };
 
 }  // namespace detail

@@ -9,7 +9,7 @@ TaskPromiseBase* g_head = nullptr;
 size_t g_live = 0;
 }  // namespace
 
-TaskPromiseBase::TaskPromiseBase(std::shared_ptr<TaskStateBase> state, std::coroutine_handle<> frame)
+TaskPromiseBase::TaskPromiseBase(std::shared_ptr<TaskStateBase> state, coro::coroutine_handle<> frame)
     : state_(std::move(state)), frame_(frame) {
     AsyncLoop::EnsureInstalled();
     next_ = g_head;
@@ -27,7 +27,7 @@ TaskPromiseBase::~TaskPromiseBase() {
     --g_live;
 }
 
-void TaskPromiseBase::FinalAwaiter::await_suspend(std::coroutine_handle<> frame) const noexcept {
+void TaskPromiseBase::FinalAwaiter::await_suspend(coro::coroutine_handle<> frame) const noexcept {
     // Free the frame first, then publish: whoever is resumed by the outcome may drop the last
     // handle, and the frame must not outlive the task's end.
     std::shared_ptr<TaskStateBase> state = std::move(promise_->state_);

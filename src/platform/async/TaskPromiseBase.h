@@ -1,9 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include "platform/core/Portable.h"
 
 #include "platform/async/ResumeSlot.h"
 #include "platform/async/TaskState.h"
@@ -19,13 +19,13 @@ public:
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
 
-    std::suspend_never initial_suspend() const noexcept { return {}; }
+    coro::suspend_never initial_suspend() const noexcept { return {}; }
 
     class FinalAwaiter {
     public:
         explicit FinalAwaiter(TaskPromiseBase* promise) : promise_(promise) {}
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> frame) const noexcept;
+        void await_suspend(coro::coroutine_handle<> frame) const noexcept;
         void await_resume() const noexcept {}
 
     private:
@@ -41,13 +41,13 @@ public:
     static size_t liveCount();
 
 protected:
-    TaskPromiseBase(std::shared_ptr<TaskStateBase> state, std::coroutine_handle<> frame);
+    TaskPromiseBase(std::shared_ptr<TaskStateBase> state, coro::coroutine_handle<> frame);
     ~TaskPromiseBase();
 
     std::shared_ptr<TaskStateBase> state_;
 
 private:
-    std::coroutine_handle<> frame_;
+    coro::coroutine_handle<> frame_;
     std::exception_ptr error_;
     std::shared_ptr<ResumeSlot> slot_;
     bool finished_ = false;

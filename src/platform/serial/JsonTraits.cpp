@@ -1,4 +1,5 @@
 #include "platform/serial/JsonTraits.h"
+#include "platform/core/Portable.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,11 +16,11 @@ Json FloatValue(float value) {
     // shortest text is that same text (true for every finite float). Two floats (+-0x1.5c87fap-84)
     // do not come back from that double: they keep the exact widening and its longer text.
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto [end, error] = ToChars(buffer, buffer + sizeof(buffer), value);
     double wide = static_cast<double>(value);
     if (error == std::errc()) {
         double parsed = 0.0;
-        auto read = std::from_chars(buffer, end, parsed);
+        auto read = FromChars(buffer, end, parsed);
         if (read.ec == std::errc() && static_cast<float>(parsed) == value) wide = parsed;
     }
     return Json(wide);
@@ -27,7 +28,7 @@ Json FloatValue(float value) {
 
 std::string NumberText(double value) {
     char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    auto [end, error] = ToChars(buffer, buffer + sizeof(buffer), value);
     if (error != std::errc()) return "?";
     return std::string(buffer, end);
 }

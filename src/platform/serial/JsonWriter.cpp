@@ -1,4 +1,5 @@
 #include "platform/serial/JsonWriter.h"
+#include "platform/core/Portable.h"
 
 #include <charconv>
 #include <cmath>
@@ -77,7 +78,7 @@ void JsonWriter::AppendNumber(std::string& out, double value) {
         return;
     }
     char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof(buffer), value).ptr;
+    auto end = ToChars(buffer, buffer + sizeof(buffer), value).ptr;
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";

@@ -1,4 +1,5 @@
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/core/Portable.h"
 
 #include <charconv>
 #include <cmath>
@@ -47,7 +48,7 @@ Json FloatToJson(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char text[32];
-    auto result = std::to_chars(text, text + sizeof(text), value);
+    auto result = ToChars(text, text + sizeof(text), value);
     *result.ptr = '\0';
     // The shortest float text read back as a double rounds to the same float on load.
     return std::strtod(text, nullptr);

@@ -1,4 +1,5 @@
 #include "platform/tween/TweenCore.h"
+#include "platform/core/Portable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,9 +13,9 @@ namespace th::detail {
 double SecondsFromFloat(float s) {
     if (!std::isfinite(s) || s <= 0.0f) return 0.0;
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof(buf), s);
+    auto res = ToChars(buf, buf + sizeof(buf), s);
     double d = s;
-    std::from_chars(buf, res.ptr, d);
+    FromChars(buf, res.ptr, d);
     return d;
 }
 
