@@ -51,16 +51,20 @@ function(th_apply_warnings target)
     target_compile_options(${target} PRIVATE ${TH_WARNINGS})
 endfunction()
 
-# th_add_library(<name> [SUBFOLDERS dirs...] [DEPS libs...] [PRIVATE_DEPS libs...])
+# th_add_library(<name> [SUBFOLDERS dirs...] [EXCLUDE files...] [DEPS libs...] [PRIVATE_DEPS libs...])
 # Builds every .cpp of the calling folder (and of the listed subfolders, for a subsystem split by what
 # it does) into one static library; headers are included as "platform/<layer>/<Header>.h" (or
-# "<subsystem>/[<subfolder>/]<Header>.h" for game folders) from src/.
+# "<subsystem>/[<subfolder>/]<Header>.h" for game folders) from src/. EXCLUDE names sources (relative
+# to the folder) that this build leaves out, such as the desktop device code in the web build.
 function(th_add_library name)
-    cmake_parse_arguments(ARG "" "" "SUBFOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SUBFOLDERS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(sub ${ARG_SUBFOLDERS})
         file(GLOB sub_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
         list(APPEND sources ${sub_sources})
+    endforeach()
+    foreach(skip ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${skip})
     endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})

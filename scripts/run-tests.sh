@@ -6,6 +6,7 @@
 #  - a headless smoke run of the game from an unrelated folder;
 #  - one clang build with AddressSanitizer + UndefinedBehaviorSanitizer that holds both the same
 #    suite and the libFuzzer targets: the suite, then a short fuzz run;
+#  - the web build (WebAssembly over WebGL2) played in headless Chromium (scripts/run-web-test.sh);
 #  - a short benchmark smoke run.
 # Prints how long each phase took at the end (also when a phase fails).
 # Knobs: TH_JOBS, TH_FUZZ_SECONDS, TH_TEST_BUILD_ROOT (where the two build folders go).
@@ -83,6 +84,9 @@ phase "game smoke run"
 tmp=$(mktemp -d)
 trap 'status=$?; rm -rf "$tmp"; report $status' EXIT
 (cd "$tmp" && "$release/apps/game/tidyhaven" --headless --frames 120 --data-dir "$tmp/data")
+
+phase "web (emscripten build, headless Chromium)"
+"$root/scripts/run-web-test.sh" "$builds/web"
 
 phase "build (clang, ASan + UBSan, fuzz targets)"
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DTH_SANITIZE=ON \

@@ -30,6 +30,8 @@ PACKAGES=(
     libenet-dev  # reliable ordered UDP channels of the developer link
     xvfb  # the test command's real-window test runs on a virtual X server
     xauth  # xvfb-run needs it
+    emscripten  # the web build (scripts/build-web.sh) and its browser test
+    chromium  # runs the web build headless in that test
 )
 
 missing=()

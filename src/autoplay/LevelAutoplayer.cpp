@@ -291,18 +291,18 @@ bool LevelAutoplayer::DragOnce(BaseFunitureRayCast& piece, const ObjType& surfac
     if (!AdPlay::CloseShownAd(frame_, kAdFrames)) return false;
     for (Vector2 grip : grips) {
         if (!ScreenPoint::OnScreen(grip, 1.0f)) continue;
-        Touch(InputInjector::TouchDown, grip);
+        Touch(TouchPhase::Down, grip);
         if (level_->CurrentRaycastobj.get() != &piece) {
-            Touch(InputInjector::TouchUp, grip);
+            Touch(TouchPhase::Up, grip);
             continue;
         }
         ++report.moves;
         Frames(12);  // picked up
         const Vector3 aim = level_->getInputPosion(Vector3(grip.x, grip.y, 0.0f));
         const Vector2 finger = dropPoint - (Vector2(aim.x, aim.y) - grip);
-        Touch(InputInjector::TouchMove, finger + Vector2(2, 0));
-        Touch(InputInjector::TouchMove, finger);
-        Touch(InputInjector::TouchUp, finger);
+        Touch(TouchPhase::Move, finger + Vector2(2, 0));
+        Touch(TouchPhase::Move, finger);
+        Touch(TouchPhase::Up, finger);
         Frames(2);
         return piece.CurrentPutObj() == &surface;
     }
@@ -363,8 +363,8 @@ bool LevelAutoplayer::LeaveThroughEnding(RoomReport& report) {
 
 bool LevelAutoplayer::Tap(Vector2 at) {
     if (!ScreenPoint::OnScreen(at, 0.0f) || !AdPlay::CloseShownAd(frame_, kAdFrames)) return false;
-    Touch(InputInjector::TouchDown, at);
-    Touch(InputInjector::TouchUp, at);
+    Touch(TouchPhase::Down, at);
+    Touch(TouchPhase::Up, at);
     return true;
 }
 
@@ -373,8 +373,16 @@ bool LevelAutoplayer::TapObject(const GameObject* go) {
     return at && Tap(*at);
 }
 
-void LevelAutoplayer::Touch(void (*what)(int, Vector2), Vector2 at) {
-    what(0, at);
+void LevelAutoplayer::Touch(TouchPhase phase, Vector2 at) {
+    if (touchSender) {
+        touchSender(phase, at);
+    } else if (phase == TouchPhase::Down) {
+        InputInjector::TouchDown(0, at);
+    } else if (phase == TouchPhase::Move) {
+        InputInjector::TouchMove(0, at);
+    } else {
+        InputInjector::TouchUp(0, at);
+    }
     Frames(1);
 }
 

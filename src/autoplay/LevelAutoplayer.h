@@ -37,6 +37,11 @@ public:
     // Drags tried per piece before it is given up.
     int maxTriesPerPiece = 24;
 
+    enum class TouchPhase { Down, Move, Up };
+    // Where the one finger's touches go (screen pixels from the lower left): straight into the
+    // engine's input when empty; the browser build sends them through the page as pointer events.
+    std::function<void(TouchPhase phase, Vector2 at)> touchSender;
+
 private:
     // The special pieces' handling plays through the same touches.
     friend class BookPlay;
@@ -61,7 +66,7 @@ private:
 
     bool Tap(Vector2 at);
     bool TapObject(const GameObject* go);
-    void Touch(void (*what)(int, Vector2), Vector2 at);
+    void Touch(TouchPhase phase, Vector2 at);
     bool WaitFor(const std::function<bool()>& done, int maxFrames);
     void Frames(int n);
     bool Earns(const BaseFunitureRayCast& piece) const;

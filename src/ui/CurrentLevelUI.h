@@ -56,12 +56,12 @@ public:
     void RefreshUI(const LevelUIData& levelUIData) override;
     void SetPorgressImg(LevelStep levelStep);
     // A tick or a cross rising from a screen fraction (0 to 1 across, from the lower left).
-    void ShowStarEffect(float xScale, float yScale, bool bCorrect);
+    void ShowStarEffect(float xScale, float yScale, bool bCorrect) override;
     // A piece judged correct or wrong: the level's stars are counted again over the starred pieces.
     void AddStar(int32_t id);
     void SubStar(int32_t id);
     // The star images follow the level's star count.
-    void SetStarShow();
+    void SetStarShow() override;
     // The next-step button.
     void EndGame();
     // The pause button.

@@ -1,13 +1,22 @@
 #include "platform/assets/Sha256.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/assets/Sha256Digest.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 namespace th {
 
 std::string Sha256::Hex(std::span<const std::uint8_t> bytes) {
+#ifdef __EMSCRIPTEN__
+    const std::array<std::uint8_t, 32> digest = Sha256Digest::Of(bytes);
+    const unsigned int length = 32;
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+#endif
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);

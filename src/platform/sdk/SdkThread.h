@@ -28,6 +28,8 @@ public:
     void WaitIdle();
 
 private:
+    // Runs the jobs on the main loop where there are no threads (the browser build).
+    friend struct SdkThreadPump;
     using Clock = std::chrono::steady_clock;
     void Loop();
 

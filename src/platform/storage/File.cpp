@@ -31,6 +31,22 @@ File::WriteFault& Fault() {
     return fault;
 }
 
+File::ChangeListener& ChangeListenerSlot() {
+    static File::ChangeListener listener;
+    return listener;
+}
+
+// Called with the path of a completed change, outside any lock (the listener may read files).
+bool Changed(const fs::path& path) {
+    File::ChangeListener listener;
+    {
+        std::lock_guard lock(FaultMutex());
+        listener = ChangeListenerSlot();
+    }
+    if (listener) listener(path);
+    return true;
+}
+
 bool FaultStrikes(File::WriteStage stage, std::size_t bytesWritten) {
     File::WriteFault fault;
     {
@@ -138,7 +154,7 @@ bool WriteAtomically(const fs::path& path, const std::uint8_t* data, std::size_t
     if (::rename(temp.path().c_str(), path.c_str()) != 0) return WriteFailed(path, ErrnoText(errno));
     temp.Commit();
     SyncFolder(folder);
-    return true;
+    return Changed(path);
 }
 
 template <typename Container>
@@ -208,7 +224,7 @@ bool File::Delete(const fs::path& path) {
         Debug::LogError("File: cannot delete " + path.string() + ": " + ec.message());
         return false;
     }
-    return true;
+    return Changed(path);
 }
 
 bool File::CreateDirectories(const fs::path& path) {
@@ -223,10 +239,10 @@ bool File::CreateDirectories(const fs::path& path) {
 bool File::Move(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
-    if (!ec) return true;
+    if (!ec) return Changed(to);
     if (ec == std::errc::cross_device_link) {
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (!ec && fs::remove(from, ec)) return true;
+        if (!ec && fs::remove(from, ec)) return Changed(to);
     }
     Debug::LogError("File: cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
     return false;
@@ -235,6 +251,11 @@ bool File::Move(const fs::path& from, const fs::path& to) {
 void File::SetWriteFaultForTesting(WriteFault fault) {
     std::lock_guard lock(FaultMutex());
     Fault() = std::move(fault);
+}
+
+void File::SetChangeListener(ChangeListener listener) {
+    std::lock_guard lock(FaultMutex());
+    ChangeListenerSlot() = std::move(listener);
 }
 
 }  // namespace th

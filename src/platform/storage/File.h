@@ -50,6 +50,11 @@ public:
 
     // Test hook: every write consults it until it is cleared with an empty function.
     static void SetWriteFaultForTesting(WriteFault fault);
+
+    // Told the path after every completed write, delete and move (the browser build flushes its
+    // file system to lasting storage there); empty to stop.
+    using ChangeListener = std::function<void(const std::filesystem::path& path)>;
+    static void SetChangeListener(ChangeListener listener);
 };
 
 }  // namespace th

@@ -1,0 +1,112 @@
+#include "WebTestHook.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "WebApp.h"
+#include "autoplay/LevelAutoplayer.h"
+#include "data/DataManager.h"
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "level/play/CurrentLevelManager.h"
+#include "level/play/CurrentLevelSaver.h"
+#include "platform/backend/web/WebFileSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/time/Time.h"
+
+namespace th::web {
+
+namespace {
+
+std::string g_answer;
+
+// A touch of the one test finger at screen pixels (lower left origin) sent to the canvas as a DOM
+// touch event; the page's own handlers (WebCanvas) turn it into the engine's input.
+EM_JS(void, th_page_touch, (int phase, double screenX, double screenY, int screenW, int screenH), {
+    const canvas = document.getElementById('canvas');
+    const rect = canvas.getBoundingClientRect();
+    // The canvas shows the whole 9:16 screen; its pixels map linearly onto the canvas box.
+    const x = rect.left + screenX / screenW * rect.width;
+    const y = rect.top + (1 - screenY / screenH) * rect.height;
+    const touch = new Touch({
+        identifier : 1,
+        target : canvas,
+        clientX : x,
+        clientY : y,
+        pageX : x + window.scrollX,
+        pageY : y + window.scrollY,
+        screenX : x,
+        screenY : y,
+        radiusX : 1,
+        radiusY : 1,
+        force : 1
+    });
+    const type = [ 'touchstart', 'touchmove', 'touchend' ][phase];
+    const active = phase == 2 ? [] : [touch];
+    canvas.dispatchEvent(new TouchEvent(type, {
+        bubbles : true,
+        cancelable : true,
+        touches : active,
+        targetTouches : active,
+        changedTouches : [touch]
+    }));
+});
+
+const char* Answer(const nlohmann::json& json) {
+    g_answer = json.dump();
+    return g_answer.c_str();
+}
+
+}  // namespace
+
+const char* WebTestHook::State() {
+    nlohmann::json state;
+    state["interactive"] = WebApp::Interactive();
+    state["scene"] = SceneManager::GetActiveScene().name();
+    state["home"] = LevelManager::Instance().Home;
+    const CurrentLevelManager* room = CurrentLevelManager::Instance.get();
+    state["room"] = room && room->Saver ? room->Saver->gameObject()->name() : std::string();
+    state["frame"] = Time::frameCount();
+    state["flushes"] = WebFileSystem::flushesDone();
+    state["screen"] = {Screen::width(), Screen::height()};
+    if (GameManager::Instance && GameManager::Instance->DataManager) {
+        const Data& data = GameManager::Instance->DataManager->data;
+        state["levelId"] = data.CurrentLevelId;
+        state["finished"] = data.FinishLevels;
+        state["stars"] = data.StarCount;
+        state["jem"] = data.JemCount;
+        state["levelStars"] = data.LevelStarCount.size() > 1 ? data.LevelStarCount[1] : 0;
+    }
+    return Answer(state);
+}
+
+const char* WebTestHook::PlayRoom() {
+    LevelAutoplayer player([] { WebApp::StepUndrawn(); });
+    player.touchSender = [](LevelAutoplayer::TouchPhase phase, Vector2 at) {
+        th_page_touch(static_cast<int>(phase), at.x, at.y, Screen::width(), Screen::height());
+    };
+    RoomReport report = player.Play();
+    nlohmann::json json;
+    json["finished"] = report.finished;
+    json["stars"] = report.stars;
+    json["moves"] = report.moves;
+    json["unplaced"] = report.unplaced;
+    json["failure"] = report.failure;
+    json["summary"] = report.Summary();
+    return Answer(json);
+}
+
+}  // namespace th::web
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* th_web_state() {
+    return th::web::WebTestHook::State();
+}
+EMSCRIPTEN_KEEPALIVE const char* th_web_play_room() {
+    return th::web::WebTestHook::PlayRoom();
+}
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace th::web {
+
+// The page-side test hook (exported to the page as Module._th_web_state and
+// Module._th_web_play_room; index.html wraps them as Module.thState and Module.thPlayRoom): what
+// the game shows and what the player has, and a whole room played to its ending by touches that go
+// through the page as DOM touch events on the canvas, as a player's finger would.
+class WebTestHook {
+public:
+    // JSON: interactive, active scene, home or room open, level in progress, finished levels,
+    // stars, diamonds, frames, IndexedDB flushes done.
+    static const char* State();
+    // Plays the open room with the autoplayer; JSON of its report.
+    static const char* PlayRoom();
+};
+
+}  // namespace th::web
