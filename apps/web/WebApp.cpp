@@ -140,7 +140,7 @@ void WebApp::Start(int level) {
 
 bool WebApp::Interactive() {
     UIManager* ui = UIManager::Instance.get();
-    bool loading = ui && ui->B_LoadingPanel && ui->B_LoadingPanel->activeSelf();
+    bool loading = ui && ui->IsLoading();
     return GameManager::Instance && !loading &&
            (LevelManager::Instance().Home || CurrentLevelManager::Instance);
 }

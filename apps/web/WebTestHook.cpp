@@ -90,6 +90,8 @@ const char* WebTestHook::PlayRoom() {
         th_page_touch(static_cast<int>(phase), at.x, at.y, Screen::width(), Screen::height());
     };
     RoomReport report = player.Play();
+    if (GameManager::Instance && GameManager::Instance->DataManager)
+        report.level = GameManager::Instance->DataManager->data.CurrentLevelId;
     nlohmann::json json;
     json["finished"] = report.finished;
     json["stars"] = report.stars;
