@@ -47,14 +47,17 @@ protected:
         if (row) rowTaps = row->currentPutid;
     }
 
+    // Plays the room on a screen of that size and checks how it went.
+    void PlayFromTheRow(int width, int height);
+
     Ptr<Leve4Uniquelogic> row;
     Ptr<BaseFunitureRayCast> held;
     std::vector<Press> presses;
     int32_t rowTaps = 0;
 };
 
-TEST_F(PlayroomRowTest, EveryToyIsDraggedFromTheHeadOfTheRowAndTheRoomEndsWithThreeStars) {
-    Boot();
+void PlayroomRowTest::PlayFromTheRow(int width, int height) {
+    Boot(width, height);
     CurrentLevelSaver* saver = CurrentLevelManager::Instance->Saver.get();
     ASSERT_EQ(saver->OrganizeBoxs.size(), 1u);
     row = dynamic_cast<Leve4Uniquelogic*>(saver->OrganizeBoxs.front().get());
@@ -67,11 +70,11 @@ TEST_F(PlayroomRowTest, EveryToyIsDraggedFromTheHeadOfTheRowAndTheRoomEndsWithTh
     LevelAutoplayer player([this] { Step(); });
     RoomReport report = player.Play();
 
-    EXPECT_TRUE(report.finished) << report.Summary();
-    EXPECT_EQ(report.stars, 3) << report.Summary();
-    EXPECT_TRUE(report.unplaced.empty()) << report.Summary();
+    EXPECT_TRUE(report.finished) << report.Details();
+    EXPECT_EQ(report.stars, 3) << report.Details();
+    EXPECT_TRUE(report.unplaced.empty()) << report.Details();
     // One drag for each toy, in the row's order, each from the head of a row closed up behind it.
-    ASSERT_EQ(presses.size(), order.size()) << report.Summary();
+    ASSERT_EQ(presses.size(), order.size()) << report.Details();
     for (size_t i = 0; i < presses.size(); ++i) {
         SCOPED_TRACE(presses[i].piece);
         EXPECT_EQ(presses[i].piece, order[i]);
@@ -82,6 +85,16 @@ TEST_F(PlayroomRowTest, EveryToyIsDraggedFromTheHeadOfTheRowAndTheRoomEndsWithTh
     // Really played: the player data keeps the stars, and the game went on from the room.
     EXPECT_EQ(Player().LevelStarCount()[4], 3);
     EXPECT_EQ(CurrentLevelManager::Instance.get(), nullptr);
+}
+
+TEST_F(PlayroomRowTest, EveryToyIsDraggedFromTheHeadOfTheRowAndTheRoomEndsWithThreeStars) {
+    PlayFromTheRow(1080, 1920);
+}
+
+// On the window's 540 x 960 the finger's offset from the drag ray shrinks with the screen: the chest,
+// the shelf and the table are still within a finger's reach.
+TEST_F(PlayroomRowTest, AtTheWindowsSizeTheRoomIsPlayedTheSameWay) {
+    PlayFromTheRow(540, 960);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ protected:
         }
     }
 
+    // Plays the room on a screen of that size and checks how it went.
+    void PlayTheStudy(int width, int height);
+
     std::map<std::string, const ObjType*> puts;
     std::map<std::string, bool> intoDrawer;   // piece: its drawer stood open when it was put in
     std::map<std::string, bool> outOfDrawer;  // piece: its drawer stood open when it was taken out
@@ -71,14 +74,13 @@ protected:
     std::map<std::string, State> pose;
 };
 
-TEST_F(StudyRoomTest,
-       DrawersOpenForWhatGoesInOrComesOutAndCloseAgainBooksStandAndTheAtlasLiesUnderTheGlasses) {
-    Boot();
+void StudyRoomTest::PlayTheStudy(int width, int height) {
+    Boot(width, height);
     LevelAutoplayer player([this] { Step(); });
     RoomReport report = player.Play([this] { Look(); });
-    EXPECT_TRUE(report.finished) << report.Summary();
-    EXPECT_EQ(report.stars, 3) << report.Summary();
-    EXPECT_TRUE(report.unplaced.empty()) << report.Summary();
+    EXPECT_TRUE(report.finished) << report.Details();
+    EXPECT_EQ(report.stars, 3) << report.Details();
+    EXPECT_TRUE(report.unplaced.empty()) << report.Details();
 
     // Into the drawers, each opened first and closed again after; the glasses out again the same way.
     ASSERT_EQ(intoDrawer.size(), 3u);
@@ -104,6 +106,17 @@ TEST_F(StudyRoomTest,
     EXPECT_EQ(pose["Atlas"], State::lion);
     EXPECT_EQ(where["ReadingGlasses"], "DragFunitureObjtype");
     EXPECT_EQ(Player().LevelStarCount()[5], 3);
+}
+
+TEST_F(StudyRoomTest,
+       DrawersOpenForWhatGoesInOrComesOutAndCloseAgainBooksStandAndTheAtlasLiesUnderTheGlasses) {
+    PlayTheStudy(1080, 1920);
+}
+
+// On the window's 540 x 960 the finger's offset from the drag ray shrinks with the screen: the
+// drawers, the book places and the desk are still within a finger's reach.
+TEST_F(StudyRoomTest, AtTheWindowsSizeTheStudyIsPlayedTheSameWay) {
+    PlayTheStudy(540, 960);
 }
 
 }  // namespace
