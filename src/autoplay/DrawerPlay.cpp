@@ -43,6 +43,10 @@ bool DrawerPlay::Toggle(DrawersRaycast& drawer) {
     if (!level || !front) return false;
     std::optional<Vector2> at = PieceTap::On(*front, *level->MainCamera);
     if (!at || !player_.Tap(*at)) return false;
+    return WaitStill(drawer);
+}
+
+bool DrawerPlay::WaitStill(DrawersRaycast& drawer) {
     Ptr<DrawersRaycast> held(&drawer);
     const float longest = std::max(drawer.OpenTIme, drawer.closeTIme);
     return player_.WaitFor([held] { return !held || !held->isWorking; },
@@ -53,10 +57,16 @@ bool DrawerPlay::Toggle(DrawersRaycast& drawer) {
 bool DrawerPlay::Reach(const ObjType& surface) {
     const CurrentLevelManager* level = player_.level_.get();
     DrawersRaycast* drawer = level && level->Saver ? Holding(surface, *level->Saver) : nullptr;
-    if (!drawer || FullyOpen(*drawer)) return true;
+    if (!drawer) return true;
+    const std::string name = drawer->gameObject()->name();
+    // A move under way ends first: taps are ignored while the drawer moves.
+    if (!WaitStill(*drawer)) {
+        why_ = "drawer " + name + " does not come to rest";
+        return false;
+    }
+    if (FullyOpen(*drawer)) return true;
     // One open at a time: an open drawer covers the one below it.
     CloseOpened();
-    const std::string name = drawer->gameObject()->name();
     const bool wasOpen = drawer->DrawerState;
     // A drawer stopped part-way counts as open: the first tap closes it, the next opens it again.
     for (int tap = 0; tap < (wasOpen ? 2 : 1); ++tap) {

@@ -35,6 +35,8 @@ public:
 
 private:
     bool Toggle(DrawersRaycast& drawer);
+    // Waits for a move of the drawer to end; false when it did not in time (or the drawer went).
+    bool WaitStill(DrawersRaycast& drawer);
     LevelAutoplayer& player_;
     std::vector<Ptr<DrawersRaycast>> opened_;
     std::string why_;
