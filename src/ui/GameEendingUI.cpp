@@ -14,9 +14,11 @@
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Debug.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/ImageConversion.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/CurveTraits.h"
 #include "platform/storage/File.h"
@@ -85,9 +87,7 @@ void GameEendingUI::Awake() {
 }
 
 void GameEendingUI::OnEnable() {
-    CurrentLevelManager* level = CurrentLevelManager::Instance.get();
-    if (level && level->EndingCamera && level->EndingCamera->targetTexture && DisplayUI)
-        DisplayUI->sprite = RenderTextureToSprite(*level->EndingCamera->targetTexture);
+    TakePhotograph();
     DataManager* data = EndingPlayerData();
     if (data) {
         // The level counts as finished when the player leaves this screen, with its reward: a game
@@ -102,6 +102,28 @@ void GameEendingUI::OnEnable() {
     for (const Ptr<RectTransform>& coin : jemFlyTransforms)
         if (coin) coin->SetLocalPosition(Vector3::zero());
     beginEndingUIAnimation();
+}
+
+void GameEendingUI::TakePhotograph() {
+    CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+    if (!level) return;  // the screen shown outside a room (tests, the debug box) has nothing to take
+    DataManager* data = EndingPlayerData();
+    const std::string which = "level " + std::to_string(data ? data->CurrentLevelId() : 0);
+    Camera* camera = level->EndingCamera.get();
+    if (!camera || !camera->targetTexture) {
+        Debug::LogWarning("Ending: no photograph of " + which +
+                          ": its room has no ending camera with a target texture");
+        return;
+    }
+    RenderDevice* device = Graphics::device();
+    if (!device || !device->drawsScene()) {
+        Debug::Log("Ending: no photograph of " + which + ": nothing draws pictures here (" +
+                   (device ? device->name() + " renderer" : std::string("no renderer")) + ", no GL context)");
+        return;
+    }
+    camera->Render();
+    std::shared_ptr<Sprite> photo = RenderTextureToSprite(*camera->targetTexture);
+    if (photo && DisplayUI) DisplayUI->sprite = photo;
 }
 
 void GameEendingUI::Show(std::any obj, std::function<void()> showCB) {
@@ -132,12 +154,19 @@ std::shared_ptr<Sprite> GameEendingUI::RenderTextureToSprite(const RenderTexture
     Graphics::Blit(&rt, copy.get());
     RenderTexture* previous = RenderTexture::active();
     RenderTexture::SetActive(copy.get());
-    texture->ReadPixels({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 0);
+    const bool read = texture->ReadPixels({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 0);
     texture->Apply();
     DataManager* data = EndingPlayerData();
-    SaveTextureToDisk(*texture, data ? data->CurrentLevelId() : 0, true);
+    const int32_t id = data ? data->CurrentLevelId() : 0;
+    // A picture that could not be read would replace the last good photograph with an empty one.
+    if (read) SaveTextureToDisk(*texture, id, true);
     RenderTexture::SetActive(previous);
     RenderTexture::ReleaseTemporary(copy);
+    if (!read) {
+        Debug::LogWarning("Ending: the photograph of level " + std::to_string(id) +
+                          " could not be read back");
+        return nullptr;
+    }
     return Sprite::Create(texture, {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f});
 }
 

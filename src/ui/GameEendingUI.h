@@ -93,7 +93,8 @@ public:
     void InitShow();
     void WatchAd();
     void Nothanks();
-    // Reads the room's picture off `rt`, writes it as the level's photograph and returns it.
+    // Reads the room's picture off `rt`, writes it as the level's photograph and returns it; null (and
+    // nothing written) when the picture cannot be read back.
     std::shared_ptr<Sprite> RenderTextureToSprite(const RenderTexture& rt);
     // PNG (or JPEG) bytes of the texture written to "Level" + id + ".png" in the data folder.
     static bool SaveTextureToDisk(const Texture2D& texture, int32_t id, bool asPNG);
@@ -106,6 +107,11 @@ protected:
     void OnEnable() override;
 
 private:
+    // The photograph of the finished room: the ending camera draws the room once more into its target
+    // texture (frames off screen are not always drawn), which becomes the shown picture and the saved
+    // file. Skipped, with one line in the log, when the room has no ending camera with a target texture
+    // or nothing here draws pictures (no GL context).
+    void TakePhotograph();
     // What both buttons do after their reward: the level counts as done and the game leaves it.
     void LeaveLevel();
     void SetBackdrop(float v);

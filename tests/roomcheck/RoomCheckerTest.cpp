@@ -154,6 +154,21 @@ TEST_F(RoomCheckerTest, EachBadRoomIsRefusedNamingTheRoomAndTheCulprit) {
          "room 1 (Level1): waits for level 2, which does not come before it"},
         {"two rows for one scene", [](Files& f) { f.Row(2)["LevelScene"] = "Level1"; },
          "room 1 (Level1): scene 'Level1' is named by more than one row"},
+        {"no ending camera",
+         [](Files& f) { f.Component("level", "CurrentLevelManager").erase("EndingCamera"); },
+         "room 1 (Level1): no ending camera, so the room is never photographed: add beside the Main Camera "
+         "under CameraRig {\"id\": \"endingCamera\""},
+        {"an ending camera without its texture",
+         [](Files& f) { f.Component("endingCamera", "Camera").erase("targetTexture"); },
+         "room 1 (Level1): ending camera 'Ending Camera' has no target texture, so the room is never "
+         "photographed: give its Camera \"targetTexture\": {\"width\": 640, \"height\": 480}"},
+        {"a photograph that is not 4:3",
+         [](Files& f) {
+             f.Component("endingCamera", "Camera")["targetTexture"] = {{"width", 480}, {"height", 640}};
+         },
+         "room 1 (Level1): ending camera 'Ending Camera' draws 480 x 640, but the ending's frame and the "
+         "album's "
+         "cards are 4:3"},
     };
     const Files fixture = files;
     for (const Case& c : cases) {

@@ -6,6 +6,12 @@
 #include "LevelWorld.h"
 #include "data/WalletAds.h"
 #include "flow/HomeSceneManager.h"
+#include "platform/backend/NullRenderer.h"
+#include "platform/log/LogCapture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/storage/File.h"
 #include "support/MathAsserts.h"
 #include "ui/GameEendingUI.h"
 #include "ui/MainPanel.h"
@@ -149,6 +155,58 @@ TEST_F(EndingTest, ThePanelGoesWhenScatterAndFlightAreOverAndTheFirstLevelHasIts
     Frames(2);
     EXPECT_FALSE(ending->gameObject()->activeSelf());
     EXPECT_NE(manager->GetPanel(UIName::LevelFinishWinUI), nullptr);  // kept for the next ending
+}
+
+// Without a picture to take, the ending says why in one line, shows the screen all the same and keeps
+// the photograph an earlier ending wrote.
+TEST_F(EndingTest, NoPhotographIsTakenWithoutAnEndingCameraOrWithoutGlAndTheOldOneStays) {
+    NullRenderer headless;
+    struct Case {
+        const char* what;
+        bool camera, texture;
+        RenderDevice* device;
+        LogLevel level;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"headless", true, true, &headless, LogLevel::Info,
+         "Ending: no photograph of level 5: nothing draws pictures here (null renderer, no GL context)"},
+        {"no renderer", true, true, nullptr, LogLevel::Info,
+         "Ending: no photograph of level 5: nothing draws pictures here (no renderer, no GL context)"},
+        {"no ending camera", false, false, &headless, LogLevel::Warning,
+         "Ending: no photograph of level 5: its room has no ending camera with a target texture"},
+        {"no target texture", true, false, &headless, LogLevel::Warning,
+         "Ending: no photograph of level 5: its room has no ending camera with a target texture"},
+    };
+    const std::vector<uint8_t> earlier = {1, 2, 3, 4};
+    ASSERT_TRUE(File::WriteAllBytes(GameEendingUI::PhotoPath(5), earlier));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera* camera = nullptr;
+        if (c.camera) {
+            GameObject* go = GameObject::Create("Ending Camera", level->transform());
+            go->SetActive(false);
+            camera = go->AddComponent<Camera>();
+            if (c.texture) camera->targetTexture = std::make_shared<RenderTexture>(640, 480);
+        }
+        level->EndingCamera = camera;
+        Graphics::SetDevice(c.device);
+        LogCapture log;
+        GameEendingUI* ending = Open();
+        Graphics::SetDevice(nullptr);
+        ASSERT_NE(ending, nullptr);
+        EXPECT_TRUE(ending->isShow);
+        EXPECT_EQ(ending->DisplayUI->sprite, nullptr);
+        std::vector<std::string> lines;
+        for (const std::string& line : log.messages())
+            if (line.find("photograph") != std::string::npos) lines.push_back(line);
+        EXPECT_EQ(lines, (std::vector<std::string>{c.line}));
+        EXPECT_EQ(log.messages(c.level).size(), 1u);
+        EXPECT_EQ(File::ReadAllBytes(GameEendingUI::PhotoPath(5)), earlier);
+        manager->HidePanel(UIName::GameEendingUI);
+        Frames(70);
+        if (camera) Object::Destroy(camera->gameObject());
+    }
 }
 
 }  // namespace

@@ -20,12 +20,15 @@
 #include "level/furniture/BaseFurnitureRules.h"
 #include "level/furniture/HookObjType.h"
 #include "level/furniture/ObjType.h"
+#include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
 #include "map/MapManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Bounds.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/scene/FileAssetResolver.h"
 #include "platform/scene/LifecycleHold.h"
 #include "platform/scene/SceneAssets.h"
@@ -540,6 +543,46 @@ void CheckRows(const std::vector<LevelData>& rows, const MapPlaces& map, std::ve
     }
 }
 
+// What a room's ending needs for its photograph, as the shipped rooms write it: a disabled camera under
+// the camera rig framing the whole room into a 4:3 texture, and the controller's reference to it.
+constexpr const char* kEndingCameraHowTo =
+    "add beside the Main Camera under CameraRig {\"id\": \"endingCamera\", \"name\": \"Ending Camera\", "
+    "\"active\": false, \"transform\": {\"position\": {\"y\": 0.55}}, \"components\": [{\"Camera\": "
+    "{\"orthographic\": true, \"orthographicSize\": 4.0, \"clearFlags\": \"SolidColor\", "
+    "\"backgroundColor\": <the Main Camera's>, \"cullingMask\": [\"Default\", \"Room\", \"Funiture\"], "
+    "\"drawOutlines\": false, \"targetTexture\": {\"width\": 640, \"height\": 480}}}]} and give the "
+    "CurrentLevelManager \"EndingCamera\": {\"ref\": \"endingCamera\", \"component\": \"Camera\"}; then "
+    "look at its picture (ctest -R room_photo writes /tmp/th_render_photo_<scene>.png)";
+
+// The ending photographs the room through the controller's ending camera into its target texture: the
+// ending screen shows that picture and the album keeps it.
+void CheckEndingCamera(const std::vector<CurrentLevelManager*>& controllers, const std::string& label,
+                       std::vector<std::string>& problems) {
+    if (controllers.size() != 1) {
+        problems.push_back(label + ": its scene holds " + std::to_string(controllers.size()) +
+                           " level controllers (CurrentLevelManager), not one");
+        return;
+    }
+    const Camera* camera = controllers.front()->EndingCamera.get();
+    if (!camera) {
+        problems.push_back(label +
+                           ": no ending camera, so the room is never photographed: " + kEndingCameraHowTo);
+        return;
+    }
+    const std::string which = "ending camera '" + camera->gameObject()->name() + "'";
+    if (!camera->targetTexture) {
+        problems.push_back(label + ": " + which +
+                           " has no target texture, so the room is never photographed: give its Camera "
+                           "\"targetTexture\": {\"width\": 640, \"height\": 480}");
+        return;
+    }
+    const int w = camera->targetTexture->width(), h = camera->targetTexture->height();
+    if (w * 3 != h * 4)
+        problems.push_back(label + ": " + which + " draws " + std::to_string(w) + " x " + std::to_string(h) +
+                           ", but the ending's frame and the album's cards are 4:3: \"targetTexture\": "
+                           "{\"width\": 640, \"height\": 480}");
+}
+
 void CheckRoomScene(const std::string& path, const LevelData& row, std::vector<std::string>& problems,
                     std::vector<std::string>* plan) {
     const std::string label = RoomLabel(row);
@@ -560,6 +603,7 @@ void CheckRoomScene(const std::string& path, const LevelData& row, std::vector<s
     if (saver.gameObject()->name() != row.LevelScene)
         problems.push_back(label + ": its level object is named '" + saver.gameObject()->name() + "', not '" +
                            row.LevelScene + "'");
+    CheckEndingCamera(scene.All<CurrentLevelManager>(), label, problems);
     RoomCheck(label, problems).Run(saver, plan);
 }
 

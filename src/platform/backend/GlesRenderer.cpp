@@ -456,7 +456,7 @@ void GlesRenderer::DrawCamera(Camera& camera, GlTarget& target) {
     DrawItems(opaque, camera, viewProj);
     DrawContactShadows(camera, visible, viewProj);
     DrawItems(transparent, camera, viewProj);
-    DrawOutlines(outlines, viewProj, static_cast<float>(vw), static_cast<float>(vh));
+    if (camera.drawOutlines) DrawOutlines(outlines, viewProj, static_cast<float>(vw), static_cast<float>(vh));
     glDisable(GL_CULL_FACE);
     ui_->DrawForCamera(camera, viewProj);
     DrawCanvasParticles(&camera, viewProj);

@@ -16,6 +16,7 @@ struct ObjectHandle;
 class NullRenderer : public RenderDevice {
 public:
     std::string name() const override { return "null"; }
+    bool drawsScene() const override { return false; }
     void RenderFrame() override;
     void RenderCamera(Camera& camera) override;
     bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h,

@@ -32,6 +32,9 @@ public:
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalized viewport
     // Where the camera draws; null = the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // Draws the outline highlights of objects (their Outline components); a camera taking a keepsake
+    // picture of a room leaves them out.
+    bool drawOutlines = true;
 
     // The camera tagged "MainCamera" that is active and enabled (the first one, by depth).
     static Camera* main();

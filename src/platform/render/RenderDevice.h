@@ -15,6 +15,9 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
     virtual std::string name() const = 0;
+    // False for a device that draws no objects (the null renderer only clears targets): a picture read
+    // off it shows nothing of the scene, so picture-taking code skips instead.
+    virtual bool drawsScene() const { return true; }
     // Draws every enabled camera, by depth, into its target (the screen when it has none).
     virtual void RenderFrame() = 0;
     // Draws one camera now into its target.

@@ -23,6 +23,7 @@
 #include "platform/scene/LayerMaskBits.h"
 #include "platform/scene/RectTraits.h"
 #include "platform/scene/RenderModuleFields.h"
+#include "platform/scene/TargetTextureSize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -66,6 +67,17 @@ void SetFont(Text& text, const FontKey& font) {
     text.font = std::string(key);
 }
 
+// A camera's target texture by its pixel size: a new texture of that size for each camera a file sets
+// it on, none for null.
+TargetTextureSize TargetTextureOf(const Camera& camera) {
+    if (!camera.targetTexture) return {};
+    return {camera.targetTexture->width(), camera.targetTexture->height()};
+}
+
+void SetTargetTexture(Camera& camera, TargetTextureSize size) {
+    camera.targetTexture = size.none() ? nullptr : std::make_shared<RenderTexture>(size.width, size.height);
+}
+
 }  // namespace
 
 // --- core ---
@@ -85,10 +97,11 @@ TH_COMPONENT(BoxCollider, center, size).Base<Collider>();
 // --- render ---
 
 TH_COMPONENT(Camera, orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
-             clearFlags, backgroundColor, rect)
+             clearFlags, backgroundColor, rect, drawOutlines)
     .Property(
         "cullingMask", [](const Camera& camera) { return LayerMaskBits{camera.cullingMask}; },
-        [](Camera& camera, LayerMaskBits mask) { camera.cullingMask = mask.bits; });
+        [](Camera& camera, LayerMaskBits mask) { camera.cullingMask = mask.bits; })
+    .Property("targetTexture", &TargetTextureOf, &SetTargetTexture);
 
 TH_COMPONENT(Light, type, color, intensity);
 TH_COMPONENT(MeshFilter, sharedMesh);

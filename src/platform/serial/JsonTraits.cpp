@@ -64,7 +64,8 @@ bool ReadSigned(const Json& in, std::int64_t min, std::int64_t max, std::int64_t
     };
     if (in.is_number_unsigned()) {
         auto number = in.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(max)) return outOfRange(std::to_string(number));
+        if (number > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(number) < min)
+            return outOfRange(std::to_string(number));
         out = static_cast<std::int64_t>(number);
         return true;
     }
