@@ -135,7 +135,8 @@ protected:
         ResourceManager::SetSource(std::make_shared<FileContentSource>());
         QuorAdsBase::Setting()->appOpenAdsProtectionCd = 0.0f;
         Data data;
-        data.CurrentLevelId = room.level;
+        // The room being launched becomes the current level, which copies its rewards from the table.
+        data.CurrentLevelId = finished.empty() ? 0 : finished.back();
         data.FinishLevels = std::move(finished);
         data.CurrentZone = 1;
         data.HasFinishLevel = !data.FinishLevels.empty();
@@ -208,6 +209,11 @@ public:
         std::optional<Texture2D> photo = ReadPhoto(room_.level);
         ASSERT_TRUE(photo) << "no readable " << GameEendingUI::PhotoPath(room_.level);
         WritePng(*photo, "photo_" + room_.scene);
+        ASSERT_TRUE(endingShot);
+        WritePng(*endingShot, "photo_ending_" + room_.scene);
+        ASSERT_TRUE(ending->DisplayUI && ending->DisplayUI->sprite);
+        EXPECT_TRUE(SamePixels(*ending->DisplayUI->sprite->texture(), *photo))
+            << "the ending shows the photograph";
         EXPECT_EQ(photo->width(), width);
         EXPECT_EQ(photo->height(), height);
         // The whole room in view, nothing cut at an edge, and big in the picture.

@@ -112,19 +112,12 @@ TEST_F(LevelRenderTest, TheTrayOpensOverTheRoomWithItsCards) {
 }
 
 TEST_F(LevelRenderTest, TheEndingShowsAndKeepsAPhotographOfTheRoom) {
-    // The ending camera, as the level controller leaves it: the room seen into a texture.
-    GameObject* go = GameObject::Create("EndingCamera");
+    // The room's own ending camera, shown as the level controller shows it at the end: the room seen
+    // whole into its texture.
+    ASSERT_TRUE(level->EndingCamera && level->EndingCamera->targetTexture);
     Camera* main = level->MainCamera.get();
-    go->transform()->SetPosition(main->transform()->position());
-    go->transform()->SetRotation(main->transform()->rotation());
-    Camera* ending = go->AddComponent<Camera>();
-    ending->orthographic = true;
-    ending->orthographicSize = 4.6f;
-    ending->clearFlags = CameraClearFlags::SolidColor;
-    ending->backgroundColor = main->backgroundColor;
-    ending->cullingMask = main->cullingMask & ~(1u << LayerMask::NameToLayer("UI"));
-    ending->targetTexture = std::make_shared<RenderTexture>(480, 360);
-    level->EndingCamera = ending;
+    Camera* ending = level->EndingCamera.get();
+    ending->gameObject()->SetActive(true);
     hud->gameObject()->SetActive(false);
     game->DataManager->LevelStarCount()[1] = 2;
     game->DataManager->SetCurrentLevelRewardCount(10);
@@ -147,8 +140,8 @@ TEST_F(LevelRenderTest, TheEndingShowsAndKeepsAPhotographOfTheRoom) {
     ASSERT_TRUE(bytes.has_value());
     Texture2D photo(1, 1);
     ASSERT_TRUE(ImageConversion::LoadImage(photo, *bytes));
-    EXPECT_EQ(photo.width(), 480);
-    EXPECT_EQ(photo.height(), 360);
+    EXPECT_EQ(photo.width(), ending->targetTexture->width());
+    EXPECT_EQ(photo.height(), ending->targetTexture->height());
     ExpectNotBlank(photo, 100);
     int room = 0;
     for (int y = 0; y < photo.height(); y += 6)
@@ -157,7 +150,7 @@ TEST_F(LevelRenderTest, TheEndingShowsAndKeepsAPhotographOfTheRoom) {
             Color clear = main->backgroundColor;
             if (std::fabs(c.r - clear.r) + std::fabs(c.g - clear.g) + std::fabs(c.b - clear.b) > 0.1f) ++room;
         }
-    EXPECT_GT(room, 80 * 60 / 4);  // at least a quarter of the picture is the room
+    EXPECT_GT(room, (photo.width() / 6) * (photo.height() / 6) / 4);  // at least a quarter is the room
 }
 
 TEST_F(LevelRenderTest, TheTutorialMaskDarkensAllButAHoleOverAPieceWithTheHandOnIt) {
