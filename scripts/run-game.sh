@@ -10,10 +10,13 @@ cd "$root"
 
 args=("$@")
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    echo "run-game: no display found, running headless"
     if [[ ${#args[@]} -eq 0 ]]; then
-        args=(--headless --frames 600 --screenshot-dir "$root/build/screenshots")
+        # Nobody to watch: the game plays its rooms by itself and pictures them.
+        echo "run-game: no display found, playing the autoplay demo headless into $root/build/screenshots"
+        echo "run-game: each room's start and end pictures and contact_sheet.png land there"
+        args=(--headless --autoplay --screenshot-dir "$root/build/screenshots")
     else
+        echo "run-game: no display found, running headless"
         args=(--headless "${args[@]}")
     fi
 fi

@@ -76,6 +76,12 @@ std::unique_ptr<RenderLoop> RenderLoop::Start(const LaunchOptions& options, std:
     static const char* kNames[] = {"window", "off-screen EGL", "null"};
     Debug::Log(std::string("RenderLoop: drawing through the ") + kNames[static_cast<int>(loop->mode_)] +
                " renderer" + (loop->egl_ ? " (" + loop->egl_->rendererName() + ")" : ""));
+    if (loop->window_) {
+        loop->pacer_.TrustSwap(loop->window_->vsync());
+        const int rate = FramePacer::RateFor(loop->window_->refreshRate(), Application::targetFrameRate());
+        Debug::Log("RenderLoop: frames at the display's pace, " + std::to_string(rate) + " a second" +
+                   (loop->window_->vsync() ? " (the swap waits for the display)" : ""));
+    }
     loop->InstallHooks();
     return loop;
 }
@@ -120,14 +126,12 @@ void RenderLoop::EndOfFrame() {
     if (window_->TakeScreenshotRequest())
         WriteScreenshot(
             NextScreenshotPath(screenshotDir_.empty() ? Storage::persistentDataPath() : screenshotDir_));
-    // Pace to the target frame rate when the swap does not wait for the display.
-    int fps = Application::targetFrameRate();
-    if (fps > 0) {
-        double now = NowSeconds();
-        if (nextFrameAt_ > now)
-            std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
-        nextFrameAt_ = std::max(now, nextFrameAt_) + 1.0 / fps;
-    }
+    // The swap waits for the display when it can; otherwise the frames keep the display's rate here.
+    const int rate = FramePacer::RateFor(window_->refreshRate(), Application::targetFrameRate());
+    const double now = NowSeconds();
+    if (pacer_.SwapPaces(now, rate)) return;
+    const double wait = pacer_.WaitBefore(now, rate);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 std::string RenderLoop::NextScreenshotPath(const std::string& dir) const {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "game/render/FramePacer.h"
+
 namespace th {
 class EglContext;
 class GlesRenderer;
@@ -57,7 +59,7 @@ private:
     std::unique_ptr<NullRenderer> null_;
     int hooks_[2] = {-1, -1};
     int written_ = 0;
-    double nextFrameAt_ = 0.0;
+    FramePacer pacer_;
     bool onlyForPictures_ = false;
 };
 

@@ -166,9 +166,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Options& options, std::string
     out->window_ = window;
     out->context_ = context;
     SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(1);
+    out->vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
     out->UpdateSize();
     return out;
+}
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(window_), &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 SdlWindow::~SdlWindow() {

@@ -37,6 +37,10 @@ public:
     int drawableHeight() const { return drawableH_; }
     // Where the game's 9:16 screen sits in the drawable; the Screen size is the frame's.
     const Letterbox& frame() const { return frame_; }
+    // The refresh rate of the display the window is on, in Hz; 0 when it reports none.
+    int refreshRate() const;
+    // True when the buffer swap waits for the display's vertical blank (the swap paces the frames).
+    bool vsync() const { return vsync_; }
     // True once after F12 was pressed (the launcher writes a screenshot).
     bool TakeScreenshotRequest();
 
@@ -54,6 +58,7 @@ private:
     bool open_ = true;
     bool screenshot_ = false;
     bool background_ = false;
+    bool vsync_ = false;
     WindowInput input_;
 };
 
