@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/MusicController.h"
+#include "guide/GuideBind.h"
 #include "level/boxes/OrganizeBox.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/CurrentLevelSaver.h"
@@ -80,7 +81,17 @@ void CurrentLevelUI::RefreshUI(const LevelUIData& levelUIData) {
     if (goStars) goStars->SetActive(levelUIData.BStarVis);
     SetPorgressImg(levelUIData.Step);
     if (Progress) Progress->SetFillAmount(levelUIData.Progress);
-    if (FinishButton) FinishButton->SetActive(levelUIData.NextVis);
+    if (!FinishButton) return;
+    const bool wasShown = FinishButton->activeSelf();
+    FinishButton->SetActive(levelUIData.NextVis);
+    if (levelUIData.NextVis && !wasShown) AnnounceFinishButton();
+}
+
+void CurrentLevelUI::AnnounceFinishButton() {
+    // The tutorial goes on to the finish button once the step is complete, however the player
+    // completed it (whichever surface the last piece went on): it hears the button's key.
+    const GuideBind* bind = FinishButton->GetComponent<GuideBind>();
+    if (bind && !bind->BindBtn.empty()) GlobalFunc::N(GameEvent::GuideUIShow, bind->BindBtn);
 }
 
 void CurrentLevelUI::SetPorgressImg(LevelStep levelStep) {

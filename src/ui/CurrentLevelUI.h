@@ -77,6 +77,8 @@ protected:
 
 private:
     void OnCoinNotEnough(const std::any& payload);
+    // Tells the tutorial the finish button has just shown (GuideUIShow with its binding's key).
+    void AnnounceFinishButton();
     // The level's star count after recounting the starred pieces; false without an organize box.
     bool Recount(int32_t& count) const;
 

@@ -143,10 +143,14 @@ protected:
         TapAt(OnScreen(box->transform()->position() + Vector3(0, 0.3f, 0)));
     }
 
+    // From the first boot through room 1 until the box hands out its last piece, the slippers; the
+    // guide then waits for the step to be complete.
+    void LeadUpToTheSlippers();
+
     CurrentLevelManager* level = nullptr;
 };
 
-TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
+void TutorialScenario::LeadUpToTheSlippers() {
     BootToHome();
     ASSERT_EQ(Guide(), 1);
     // The home: what the game is, then the hand on Play.
@@ -194,12 +198,21 @@ TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
     EXPECT_TRUE(RunUntil([] { return SubStep() == 214; }, 30)) << "the arrow's line ended";
     EXPECT_FALSE(arrow) << "the arrow is gone with its line";
 
-    // The rest as the main panel's line says: the desk or the nightstand, then the slippers on the floor.
-    for (const char* name : {"Books", "AlarmClock", "TableLamp", "Slippers"}) {
+    // The rest as the main panel's line says: the desk or the nightstand.
+    for (const char* name : {"Books", "AlarmClock", "TableLamp"}) {
         SCOPED_TRACE(name);
         TapBox();
         PutWhereTheLineSays(name);
     }
+    TapBox();
+    ASSERT_TRUE(RunUntil([] { return SubStep() == 215; }, 120)) << "the slippers' line shows";
+    EXPECT_EQ(Talk(), nullptr) << "nothing more to say until the step is complete";
+}
+
+TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
+    ASSERT_NO_FATAL_FAILURE(LeadUpToTheSlippers());
+    // The slippers on the floor, as the line says.
+    PutWhereTheLineSays("Slippers");
     EXPECT_NE(TapTalk().find("room is ready"), std::string::npos);
     TapHole(216);
     ASSERT_TRUE(RunUntil([] { return GuideData().GetDataByID(2)->Finished == 1; }, 10));
@@ -231,6 +244,26 @@ TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
     ASSERT_TRUE(RunUntil([] { return GuideData().GetDataByID(3)->Finished == 1; }, 10));
     EXPECT_EQ(Guide(), 0) << "the tutorial is over";
     EXPECT_FALSE(Mask());
+}
+
+TEST_F(TutorialScenario, SlippersPutOnTheBedStillLeadOnToNext) {
+    ASSERT_NO_FATAL_FAILURE(LeadUpToTheSlippers());
+    // The player goes their own way: the slippers on the bed, not the floor. The step is complete all
+    // the same, so the guide says so and points at Next.
+    BaseFunitureRayCast* slippers = HandedOut("Slippers");
+    ASSERT_NE(slippers, nullptr);
+    ASSERT_TRUE(RunUntil([slippers] { return slippers->transform()->localScale().x > 0.5f; }, 120));
+    ObjType* bedTop = nullptr;
+    for (const Ptr<ObjType>& surface : level->Saver->LevelObjTypes)
+        if (surface && surface->gameObject()->name() == "BedTop") bedTop = surface.get();
+    ASSERT_NE(bedTop, nullptr);
+    ASSERT_TRUE(PutOn(*slippers, {bedTop})) << "the slippers lie on the bed";
+    EXPECT_GE(level->Saver->Saver.FinishStepCount, level->Saver->Saver.FinishStepTotallCount) << "step done";
+    EXPECT_NE(TapTalk().find("room is ready"), std::string::npos);
+    TapHole(216);
+    ASSERT_TRUE(RunUntil([] { return GuideData().GetDataByID(2)->Finished == 1; }, 10));
+    EXPECT_TRUE(RunUntil([] { return Ui().IsPanelShow(UIName::LevelFinishWinUI); }, 600)) << "the ending";
+    EXPECT_EQ(Player().LevelStarCount()[1], 2) << "the slippers earn no star on the bed";
 }
 
 }  // namespace
