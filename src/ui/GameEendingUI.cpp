@@ -43,7 +43,7 @@ TH_COMPONENT(GameEendingUI, adButton, nothankBtn, RewarCount, AdRewarCount, Disp
              RewardTransformEndingAnimationCurve, WatchADTransformEndingAnimationTime,
              WatchADTransformEndingAnimationCurve, NothanksTransformEndingAnimationTime,
              NothanksTransformEndingAnimationCurve, StarFlyTime, StarFlyAnimationCurve, scatterRadius,
-             scatterDuration, flyDuration)
+             scatterDuration, flyDuration, Card)
     .Base<BasePanel>()
     .Method("WatchAd", &GameEendingUI::WatchAd)
     .Method("Nothanks", &GameEendingUI::Nothanks);
@@ -182,6 +182,7 @@ void GameEendingUI::SetBackdrop(float v) {
 
 void GameEendingUI::beginEndingUIAnimation() {
     SetBackdrop(0.0f);
+    if (Card) Card->SetLocalScale(Vector3::one());  // shrunk away when the screen was last left
     if (backGround) {
         Ptr<GameEendingUI> self = this;
         Tweens::To<float>(
@@ -322,6 +323,8 @@ void GameEendingUI::endingAnimation() {
     ExitScale(RewardTransForm.get(), RewardTransformEndingAnimationTime, RewardTransformEndingAnimationCurve);
     ExitScale(WatchADBtn.get(), WatchADTransformEndingAnimationTime, WatchADTransformEndingAnimationCurve);
     ExitScale(NoThanks.get(), NothanksTransformEndingAnimationTime, NothanksTransformEndingAnimationCurve);
+    // Else an empty card would stand over the next place while the coins fly.
+    ExitScale(Card.get(), PhotoGraphEndingAnimationTime, PhotoGraphEndingAnimationCurve);
 }
 
 }  // namespace th

@@ -44,6 +44,8 @@ public:
     Ptr<Transform> YouWinTrans;
     Ptr<Transform> StarsTransform;
     Ptr<Transform> PhotoGraph;
+    // The card the screen's parts sit on: it shrinks away with them as the player leaves.
+    Ptr<Transform> Card;
     Ptr<Transform> RewardTransForm;
     Ptr<RectTransform> JemTransform;
     Ptr<Transform> WatchADBtn;

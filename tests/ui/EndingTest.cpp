@@ -143,6 +143,21 @@ TEST_F(EndingTest, TheGoBackCaptionSaysHomeUntilTheThirdLevelIsFinished) {
     }
 }
 
+// Leaving, the card shrinks away with what sits on it (no empty card over the next place while the
+// coins fly); the next ending opens on a whole card.
+TEST_F(EndingTest, TheCardShrinksAwayWithItsPartsAndIsWholeAtTheNextEnding) {
+    GameEendingUI* ending = Open();
+    ASSERT_TRUE(ending && ending->Card);
+    Frames(30);
+    ending->Nothanks();
+    Frames(static_cast<int>(ending->PhotoGraphEndingAnimationTime * 60.0f) + 2);
+    EXPECT_NEAR(ending->Card->localScale().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(ending->PhotoGraph->localScale().x, 0.0f, 1e-4f);
+    Frames(200);
+    ending = Open();
+    EXPECT_EQ(ending->Card->localScale().x, 1.0f);
+}
+
 TEST_F(EndingTest, ThePanelGoesWhenScatterAndFlightAreOverAndTheFirstLevelHasItsOwn) {
     GameEendingUI* ending = Open(UIName::LevelFinishWinUI);
     ASSERT_NE(ending, nullptr);
