@@ -23,7 +23,8 @@ using State = BookRaycast::BookState;
 
 // The study booted from the start scene and played by touches alone, through the autoplayer: its
 // desk drawers are opened for the pieces that belong inside, its books stood up between the bookends,
-// and the atlas laid down to carry the reading glasses, which wait in a drawer until the atlas comes.
+// and the atlas laid down to carry the reading glasses, which wait in a drawer until the atlas comes;
+// the cabinet's door swings open for the box file.
 class StudyRoomTest : public test::RoomBootFixture {
 protected:
     StudyRoomTest() : RoomBootFixture(5) {}
@@ -82,15 +83,17 @@ void StudyRoomTest::PlayTheStudy(int width, int height) {
     EXPECT_EQ(report.stars, 3) << report.Details();
     EXPECT_TRUE(report.unplaced.empty()) << report.Details();
 
-    // Into the drawers, each opened first and closed again after; the glasses out again the same way.
-    ASSERT_EQ(intoDrawer.size(), 3u);
-    for (const char* name : {"PencilCase", "Notebook", "ReadingGlasses"}) {
+    // Into the drawers and the cabinet behind its swinging door, each opened first and closed again
+    // after; the glasses out again the same way.
+    ASSERT_EQ(intoDrawer.size(), 4u);
+    for (const char* name : {"PencilCase", "Notebook", "ReadingGlasses", "BoxFile"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(intoDrawer.count(name));
         EXPECT_TRUE(intoDrawer[name]) << "put in while its drawer stood open";
     }
     EXPECT_EQ(where["PencilCase"], "DrawerInside");
     EXPECT_EQ(where["Notebook"], "DrawerInside");
+    EXPECT_EQ(where["BoxFile"], "CabinetInside");
     ASSERT_EQ(outOfDrawer.size(), 1u);
     EXPECT_TRUE(outOfDrawer["ReadingGlasses"]) << "taken out while its drawer stood open";
     for (const auto& [drawer, open] : drawerOpen)
