@@ -25,6 +25,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Storage.h"
+#include "platform/time/Clock.h"
 #include "ui/UIManager.h"
 
 namespace th::web {
@@ -105,6 +106,8 @@ void Boot() {
     AudioSystem::UseBackend(std::make_unique<OpenAlAudioBackend>());
     GameManager::launchLevel = g_level;
     Application::SetTargetFrameRate(60);
+    // Game time follows the page's clock: a slow machine draws fewer frames, not a slower game.
+    Engine::SetClock(std::make_unique<RealClock>());
     SkipSplashScreen::Skip();
     GameScenes::Install();
     if (!GameScenes::Available()) {

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 
 namespace th::web {
@@ -70,6 +71,8 @@ const char* WebTestHook::State() {
     state["home"] = LevelManager::Instance().Home;
     const CurrentLevelManager* room = CurrentLevelManager::Instance.get();
     state["room"] = room && room->Saver ? room->Saver->gameObject()->name() : std::string();
+    const Camera* camera = room && room->MainCamera ? room->MainCamera.get() : Camera::main();
+    state["cameraSize"] = camera ? camera->orthographicSize : 0.0f;
     state["frame"] = Time::frameCount();
     state["flushes"] = WebFileSystem::flushesDone();
     state["screen"] = {Screen::width(), Screen::height()};

@@ -8,8 +8,8 @@ namespace th::web {
 // through the page as DOM touch events on the canvas, as a player's finger would.
 class WebTestHook {
 public:
-    // JSON: interactive, active scene, home or room open, level in progress, finished levels,
-    // stars, diamonds, frames, IndexedDB flushes done.
+    // JSON: interactive, active scene, home or room open (with its camera's size), level in progress,
+    // finished levels, stars, diamonds, frames, IndexedDB flushes done.
     static const char* State();
     // Plays the open room with the autoplayer; JSON of its report.
     static const char* PlayRoom();

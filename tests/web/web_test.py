@@ -157,6 +157,26 @@ def main():
               f"stars {after['stars']}, diamonds {after['jem']})")
         time.sleep(1.0)
         browser.screenshot(os.path.join(args.out, "home_after_reload.png"))
+
+        # Two real touches through the browser's input pipeline pinch the home's camera in and out.
+        def pinch(spread_from, spread_to):
+            cx, cy, steps = WIDTH / 2, HEIGHT * 0.45, 10
+            def points(spread):
+                return [{"x": cx - spread, "y": cy, "id": 1}, {"x": cx + spread, "y": cy, "id": 2}]
+            browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=points(spread_from))
+            time.sleep(0.1)
+            for i in range(1, steps + 1):
+                spread = spread_from + (spread_to - spread_from) * i / steps
+                browser.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=points(spread))
+                time.sleep(0.05)
+            browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            time.sleep(0.3)
+            return state()["cameraSize"]
+        start = state()["cameraSize"]
+        zoomed_in = pinch(40, 160)
+        zoomed_out = pinch(160, 40)
+        check(zoomed_in < start and zoomed_out > zoomed_in,
+              f"two touches pinch the camera (size {start:.2f}, spread {zoomed_in:.2f}, closed {zoomed_out:.2f})")
     except Exception as error:  # a page that hangs or throws fails the test with its last console lines
         failures.append(str(error))
         print("FAIL", error)
@@ -172,7 +192,7 @@ def main():
     download = sizes["tidyhaven.wasm"][1] + sizes["tidyhaven.data"][1]
     print("download (gzip -9): " + ", ".join(f"{n} {c / 1e6:.2f} MB ({r / 1e6:.2f} raw)" for n, (r, c) in sizes.items())
           + f"; wasm + data {download / 1e6:.2f} MB")
-    print(f"web test: {4 - len(failures)} passed, {len(failures)} failed")
+    print(f"web test: {5 - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
