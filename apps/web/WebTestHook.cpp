@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/http/HttpClient.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 
@@ -56,6 +57,20 @@ EM_JS(void, th_page_touch, (int phase, double screenX, double screenY, int scree
         changedTouches : [touch]
     }));
 });
+
+std::string g_fetched;
+
+// One GET through the browser build's HTTP client; its outcome as JSON in g_fetched when done.
+Task<void> FetchInto(HttpRequest request) {
+    HttpResponse response = co_await HttpClient::GetAsync(std::move(request));
+    nlohmann::json json;
+    json["status"] = response.status;
+    json["bytes"] = response.body.size();
+    json["error"] = response.error;
+    json["resumed"] = response.resumed;
+    json["ok"] = response.ok();
+    g_fetched = json.dump();
+}
 
 const char* Answer(const nlohmann::json& json) {
     g_answer = json.dump();
@@ -105,9 +120,28 @@ const char* WebTestHook::PlayRoom() {
     return Answer(json);
 }
 
+void WebTestHook::Fetch(const char* url, int resumeFrom) {
+    g_fetched.clear();
+    HttpRequest request;
+    request.url = url;
+    request.resumeFrom = resumeFrom;
+    Task<void> fetching = FetchInto(std::move(request));
+    fetching.Forget();
+}
+
+const char* WebTestHook::Fetched() {
+    return g_fetched.c_str();
+}
+
 }  // namespace th::web
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void th_web_fetch(const char* url, int resumeFrom) {
+    th::web::WebTestHook::Fetch(url, resumeFrom);
+}
+EMSCRIPTEN_KEEPALIVE const char* th_web_fetched() {
+    return th::web::WebTestHook::Fetched();
+}
 EMSCRIPTEN_KEEPALIVE const char* th_web_state() {
     return th::web::WebTestHook::State();
 }

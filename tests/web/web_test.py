@@ -97,12 +97,11 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     page = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     browser = Browser(args.chromium, WIDTH, HEIGHT, SCALE)
-    failures = []
+    failures, passes = [], []
 
     def check(ok, what):
         print(("ok   " if ok else "FAIL ") + what)
-        if not ok:
-            failures.append(what)
+        (passes if ok else failures).append(what)
 
     def state():
         return browser.evaluate("Module.thState()")
@@ -158,6 +157,22 @@ def main():
         time.sleep(1.0)
         browser.screenshot(os.path.join(args.out, "home_after_reload.png"))
 
+        # The game's HTTP client over the browser's fetch, against this test's loopback server.
+        size = os.path.getsize(os.path.join(args.site, "index.html"))
+        whole = browser.evaluate(f"Module.thFetch('{page}', 0)")
+        # The rest after 100 bytes: the browser answers the range (206) from its cache, or the server,
+        # which knows no ranges, the whole body (200).
+        again = browser.evaluate(f"Module.thFetch('{page}', 100)")
+        resumed_right = (again["status"] == 206 and again["resumed"] and again["bytes"] == size - 100) or (
+            again["status"] == 200 and not again["resumed"] and again["bytes"] == size)
+        missing = browser.evaluate(f"Module.thFetch('{page[:-len('index.html')]}missing.json', 0)")
+        refused = browser.evaluate("Module.thFetch('ftp://127.0.0.1/x', 0)")
+        check(whole["ok"] and whole["bytes"] == size and resumed_right and missing["status"] == 404 and not missing["ok"] and not missing["error"]
+              and refused["error"].startswith("refused URL"),
+              f"HTTP through fetch: {whole['status']} {whole['bytes']} bytes, from byte 100 {again['status']} "
+              f"{again['bytes']} bytes, "
+              f"missing {missing['status']}, refused '{refused['error'][:30]}'")
+
         # Two real touches through the browser's input pipeline pinch the home's camera in and out.
         def pinch(spread_from, spread_to):
             cx, cy, steps = WIDTH / 2, HEIGHT * 0.45, 10
@@ -192,7 +207,7 @@ def main():
     download = sizes["tidyhaven.wasm"][1] + sizes["tidyhaven.data"][1]
     print("download (gzip -9): " + ", ".join(f"{n} {c / 1e6:.2f} MB ({r / 1e6:.2f} raw)" for n, (r, c) in sizes.items())
           + f"; wasm + data {download / 1e6:.2f} MB")
-    print(f"web test: {5 - len(failures)} passed, {len(failures)} failed")
+    print(f"web test: {len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
