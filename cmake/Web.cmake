@@ -20,6 +20,10 @@ include_directories(SYSTEM ${TH_WEB_INCLUDE})
 # warning names in pragmas are fine.
 list(APPEND TH_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 
+# -O2: as fast as -O3 here, a smaller download and no slower to build.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # The code throws and catches (JSON reading, remote values): exceptions on, for every object.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -11,7 +11,7 @@ namespace th {
 
 namespace {
 
-// More queued than this (a stalled tab) and the oldest sound is dropped, so sound never lags far.
+// More queued than this (a stalled tab) and the queued sound is dropped, so sound never lags far.
 constexpr int kMaxQueued = 12;
 
 }  // namespace
@@ -49,6 +49,9 @@ bool OpenAlAudioBackend::EnsureOpen() {
 }
 
 unsigned OpenAlAudioBackend::FreeBuffer() {
+    // A stalled tab queues too much: stopping marks every queued buffer done, so the newest block
+    // starts afresh.
+    if (queued_ >= kMaxQueued) alSourceStop(source_);
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -56,12 +59,6 @@ unsigned OpenAlAudioBackend::FreeBuffer() {
         alSourceUnqueueBuffers(source_, 1, &done);
         free_.push_back(done);
         --queued_;
-    }
-    if (queued_ >= kMaxQueued) {
-        // Start over with the newest block.
-        alSourceStop(source_);
-        alSourcei(source_, AL_BUFFER, 0);
-        queued_ = 0;
     }
     if (free_.empty()) {
         ALuint buffer = 0;
