@@ -156,6 +156,27 @@ class Browser:
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
 
+    def processor_seconds(self):
+        """Processor time Chromium and every process under it have used so far (Linux /proc)."""
+        ticks = os.sysconf("SC_CLK_TCK")
+        parents, times = {}, {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            parents[int(entry)] = int(fields[1])
+            # utime, stime, and what its finished children used
+            times[int(entry)] = sum(int(f) for f in fields[11:15])
+        total, todo = 0, [self.process.pid]
+        while todo:
+            pid = todo.pop()
+            total += times.get(pid, 0)
+            todo.extend(child for child, parent in parents.items() if parent == pid)
+        return total / ticks
+
     def close(self):
         try:
             if self.process.poll() is None:

@@ -23,7 +23,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
 
-WIDTH, HEIGHT, SCALE = 540, 960, 2.0
+WIDTH, HEIGHT, SCALE = 540, 960, 1.0
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -197,6 +197,7 @@ def main():
         print("FAIL", error)
         print("\n".join(browser.console[-30:]))
     finally:
+        print(f"Chromium used {browser.processor_seconds():.0f} s of processor time")
         browser.close()
         server.shutdown()
 
