@@ -22,6 +22,13 @@ TH_COMPONENT(HomeUpgrade, isBig, becomeSmaltime, becomebigtime, _configs, Upgrad
 
 namespace {
 
+// The home save is written at every change of a spot, as the player data is at every payment: a game
+// killed after a purchase keeps both the price paid and what it bought.
+void SaveTheHome() {
+    HomeManager* home = HomeManager::Instance.get();
+    if (home && home->Saver) home->Saver->SaveData();
+}
+
 DataManager* Wallet() {
     GameManager* game = GameManager::Instance.get();
     DataManager* wallet = game ? game->DataManager.get() : nullptr;
@@ -66,6 +73,7 @@ void HomeUpgrade::Unlock() {
     if (!Saver) return;
     Saver->status = EUpdStatus::unlocked;
     SetUnlockBtn();
+    SaveTheHome();
 }
 
 void HomeUpgrade::SetUnlockBtn() {
@@ -91,6 +99,7 @@ void HomeUpgrade::HomeUpgradeClick() {
     wallet->Buy(MoneyType::Star, StarChargeCount, [self] {
         if (!self || !self->Saver) return;
         self->Saver->status = EUpdStatus::unlocking;
+        SaveTheHome();
         GlobalFunc::N(GameEvent::HomeUIFunitureUnlock, self.get());
     });
 }
@@ -120,6 +129,7 @@ void HomeUpgrade::ChangeFuniture(int32_t id) {
 void HomeUpgrade::OnBought(int32_t id) {
     if (!Saver) return;
     Saver->hasBuy.push_back(id);
+    SaveTheHome();
     if (Saver->status <= EUpdStatus::unlocking) {
         Saver->status = EUpdStatus::seted;
         if (HomeManager* home = HomeManager::Instance.get())
@@ -181,6 +191,7 @@ void HomeUpgrade::ShowNewFuniture(int32_t id) {
         if (old->activeSelf() && swapping_ < 0) old->SetActive(false);
     }
     Saver->CurrentFunitureId = id;
+    SaveTheHome();
     GameObject* incoming = _configs[static_cast<size_t>(id)].obj.get();
     incoming->transform()->SetLocalScale(Vector3::zero());
     incoming->SetActive(true);

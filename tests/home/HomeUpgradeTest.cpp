@@ -184,14 +184,18 @@ TEST_F(HomeUpgradeTest, EachSwapPlaysTheEffectThatFitsTheSpot) {
         logs.Clear();
         spot->ChangeFuniture(1);
         SCOPED_TRACE(c.effect);
-        EXPECT_EQ(logs.messages(), std::vector<std::string>{c.effect});
-        Transform* played = std::string(c.effect) == "updfuniture"
+        // The effect is what plays; the spot's change is also saved at once.
+        std::vector<std::string> played;
+        for (const std::string& line : logs.messages())
+            if (line.rfind("数据已保存到 ", 0) != 0) played.push_back(line);
+        EXPECT_EQ(played, std::vector<std::string>{c.effect});
+        Transform* effectAt = std::string(c.effect) == "updfuniture"
                                 ? home->Effect->UpdateFUniture->transform()
                                 : home->Effect->ChangeFuniture->transform();
         Vector3 where =
             c.atOutgoing ? spot->_configs[0].obj->transform()->position() : spot->transform()->position();
-        test::ExpectNear(played->position(), where);
-        if (!c.atOutgoing) test::ExpectNear(played->localScale(), {1.5f, 1.5f, 1.5f});
+        test::ExpectNear(effectAt->position(), where);
+        if (!c.atOutgoing) test::ExpectNear(effectAt->localScale(), {1.5f, 1.5f, 1.5f});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "autoplay/LevelAutoplayer.h"
 #include "data/Data.h"
 #include "flow/BootFixture.h"
+#include "home/HomeSaver.h"
 #include "level/play/CurrentLevelManager.h"
 #include "level/play/LevelSaver.h"
 #include "platform/core/Screen.h"
@@ -137,6 +138,42 @@ TEST_F(KillResumeTest, AKillOnTheEndingScreenShowsTheEndingAgainAndPaysTheReward
     ASSERT_GT(saved.LevelStarCount.size(), 1u);
     EXPECT_EQ(saved.LevelStarCount[1], 3);
     EXPECT_TRUE(Read<LevelSaver>(again, "Level1_save.json").FinishLevel);
+}
+
+// Killed a moment after the home's first spot was bought with a star: the star is gone and so the spot
+// must stay bought (the home save is written at once, as the player data is).
+TEST_F(KillResumeTest, AKillRightAfterAHomePurchaseKeepsBothThePriceAndTheSpot) {
+    const fs::path data = dir / "run" / "data";
+    fs::create_directories(data);
+    // A player back home after the first room, the tutorial behind them.
+    Data player;
+    player.StarCount = 3;
+    player.CurrentLevelId = 1;
+    player.HasFinishLevel = true;
+    player.FinishLevels = {1};
+    ASSERT_TRUE(File::WriteAllText((data / "Data_save.json").string(), JsonUtility::ToJson(player)));
+    std::string guides =
+        File::ReadAllText(TH_SOURCE_ASSETS_DIR "/Resources/Config/GuideConfig.json").value_or("");
+    const std::string unfinished = "\"Finished\": 0";
+    for (size_t at = 0; (at = guides.find(unfinished, at)) != std::string::npos;)
+        guides.replace(at, unfinished.size(), "\"Finished\": 1");
+    ASSERT_TRUE(File::WriteAllText((data / "GuideConfig.json").string(), guides));
+    {
+        test::RunningGame game(dir / "run", TH_GAME_EXE,
+                               "--headless " + Script("buy", "wait 9\ntap @UpgradeButton\nwait 100000\n"));
+        ASSERT_TRUE(game.WaitUntil(
+            [&] { return game.ReadData("HomeSave_save.json").find("\"status\":2") != std::string::npos; },
+            60s))
+            << game.Output();
+        game.Kill();
+        EXPECT_EQ(Read<Data>(game, "Data_save.json").StarCount, 2);  // the price, paid
+    }
+    test::RunningGame again(dir / "run", TH_GAME_EXE, "--headless --frames 900");
+    ASSERT_EQ(again.WaitForExit(120s), 0) << again.Output();
+    const HomeSaver home = Read<HomeSaver>(again, "HomeSave_save.json");
+    ASSERT_FALSE(home.HomeUpgradeSavers.empty());
+    EXPECT_EQ(home.HomeUpgradeSavers[0].status, EUpdStatus::unlocked);  // bought, its button open
+    EXPECT_EQ(Read<Data>(again, "Data_save.json").StarCount, 2);
 }
 
 }  // namespace
