@@ -106,6 +106,122 @@ struct Recipe {
     int aspect = 1;               // width over height; icon space spans x in [-aspect, aspect]
 };
 
+// --- the settings switches' icons: sound, music and vibration, each on and off --------------------
+
+// An ellipse of radii `r` turned by `deg`; close to a true distance near its edge, which is all the
+// anti-aliasing reads.
+float Ellipse(Vector2 p, Vector2 c, Vector2 r, float deg) {
+    float a = deg * Mathf::Deg2Rad, ca = std::cos(a), sa = std::sin(a);
+    Vector2 d = p - c;
+    Vector2 q(d.x * ca + d.y * sa, -d.x * sa + d.y * ca);
+    return (Length(q.x / r.x, q.y / r.y) - 1.0f) * std::min(r.x, r.y);
+}
+
+// Colours of a switch that is on (its own) and off (the same shape in grey).
+struct IconColours {
+    Color rim, top, bottom;
+};
+IconColours SwitchColours(bool on, IconColours own) {
+    return on ? own : IconColours{Hex(0x8C847C), Hex(0xE2DAD2), Hex(0xB8B0A8)};
+}
+
+// A red cross with a white edge, as the "cross" icon draws it, centred at `c`.
+void RedCross(std::vector<Layer>& L, Vector2 c, float arm, float width) {
+    Sdf cross = [c, arm, width](Vector2 p) {
+        return std::min(Capsule(p, {c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, width),
+                        Capsule(p, {c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, width));
+    };
+    L.push_back(Solid(Grow(cross, 0.07f), Color::white()));
+    L.push_back(Gradient(cross, Hex(0xFF8A7A), Hex(0xE8443A)));
+}
+
+// The "off" badge over the lower right corner: a red cross on a white disc.
+void OffBadge(std::vector<Layer>& L) {
+    const Vector2 c(0.58f, -0.58f);
+    L.push_back(Solid([c](Vector2 p) { return Circle(p, c, 0.38f); }, Hex(0xD8CEC4)));
+    L.push_back(Solid([c](Vector2 p) { return Circle(p, c, 0.33f); }, Color::white()));
+    RedCross(L, c, 0.15f, 0.075f);
+}
+
+// A loudspeaker facing right, with sound waves when on and a cross where they would be when off.
+void Speaker(std::vector<Layer>& L, bool on) {
+    const std::vector<Vector2> cone = {{-0.5f, 0.24f}, {-0.08f, 0.62f}, {-0.08f, -0.62f}, {-0.5f, -0.24f}};
+    Sdf speaker = Union(
+        [](Vector2 p) {
+            return RoundBox(p, {-0.66f, 0}, {0.22f, 0.26f}, 0.07f);
+        },
+        [cone](Vector2 p) { return Polygon(p, cone) - 0.05f; });
+    IconColours c = SwitchColours(on, {Hex(0x2C7F86), Hex(0x7ED4D4), Hex(0x3FAAB0)});
+    Body(L, speaker, c.rim, c.top, c.bottom, 0.08f);
+    if (!on) {
+        RedCross(L, {0.5f, 0}, 0.22f, 0.085f);
+        return;
+    }
+    // Two arcs opening to the right, cut to a wedge from the cone's mouth.
+    const Vector2 mouth(-0.12f, 0);
+    const std::vector<Vector2> wedge = {mouth, {mouth.x + 1.4f, 1.5f}, {mouth.x + 1.4f, -1.5f}};
+    Sdf waves = Intersect(
+        [mouth](Vector2 p) {
+            return std::min(std::fabs(Circle(p, mouth, 0.42f)) - 0.075f,
+                            std::fabs(Circle(p, mouth, 0.74f)) - 0.075f);
+        },
+        [wedge](Vector2 p) { return Polygon(p, wedge); });
+    L.push_back(Solid(Grow(waves, 0.05f), c.rim));
+    L.push_back(Gradient(waves, c.top, c.bottom));
+}
+
+// Two beamed eighth notes.
+void MusicNote(std::vector<Layer>& L, bool on) {
+    const std::vector<Vector2> beam = {{-0.28f, 0.62f}, {0.74f, 0.86f}, {0.74f, 0.54f}, {-0.28f, 0.3f}};
+    Sdf note = [beam](Vector2 p) {
+        float d = std::min(Ellipse(p, {-0.5f, -0.5f}, {0.33f, 0.25f}, 22.0f),
+                           Ellipse(p, {0.46f, -0.28f}, {0.33f, 0.25f}, 22.0f));
+        d = std::min(d, RoundBox(p, {-0.27f, 0.1f}, {0.085f, 0.56f}, 0.04f));
+        d = std::min(d, RoundBox(p, {0.69f, 0.3f}, {0.085f, 0.56f}, 0.04f));
+        return std::min(d, Polygon(p, beam));
+    };
+    IconColours c = SwitchColours(on, {Hex(0x6A4C9C), Hex(0xC7A8F0), Hex(0x9B77D9)});
+    Body(L, note, c.rim, c.top, c.bottom, 0.07f);
+    if (!on) OffBadge(L);
+}
+
+// A phone upright, shaking (marks at both sides) when on, still when off.
+void Phone(std::vector<Layer>& L, bool on) {
+    Sdf phone = [](Vector2 p) { return RoundBox(p, {0, 0}, {0.36f, 0.66f}, 0.14f); };
+    IconColours c = SwitchColours(on, {Hex(0x3E4452), Hex(0x7A8296), Hex(0x4D5466)});
+    Body(L, phone, c.rim, c.top, c.bottom, 0.07f);
+    L.push_back(Gradient(
+        [](Vector2 p) {
+            return RoundBox(p, {0, 0.05f}, {0.24f, 0.45f}, 0.05f);
+        },
+        on ? Hex(0xCFF3EF) : Hex(0xF2EEEA), on ? Hex(0x8FD6D2) : Hex(0xD6D0CA)));
+    L.push_back(Solid([](Vector2 p) { return Circle(p, {0, -0.54f}, 0.055f); }, Color(1, 1, 1, 0.7f)));
+    if (!on) {
+        OffBadge(L);
+        return;
+    }
+    Sdf marks = [](Vector2 p) {
+        float x = std::fabs(p.x);  // the same marks on both sides
+        return std::min(Capsule({x, p.y}, {0.56f, -0.24f}, {0.56f, 0.24f}, 0.065f),
+                        Capsule({x, p.y}, {0.78f, -0.13f}, {0.78f, 0.13f}, 0.065f));
+    };
+    L.push_back(Solid(marks, Hex(0x3FA7A0)));
+}
+
+// True when `key` is one of the switch icons, its layers added to `L`.
+bool MakeSwitchIcon(std::string_view key, std::vector<Layer>& L) {
+    if (key == "sound" || key == "sound_off") {
+        Speaker(L, key == "sound");
+    } else if (key == "music" || key == "music_off") {
+        MusicNote(L, key == "music");
+    } else if (key == "vibration" || key == "vibration_off") {
+        Phone(L, key == "vibration");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 Recipe Make(std::string_view key) {
     Recipe r;
     auto& L = r.layers;
@@ -382,6 +498,8 @@ Recipe Make(std::string_view key) {
         L.push_back(Solid(Intersect(Grow(fill, -0.3f), Above(0.2f)), Color(1, 1, 1, 0.3f)));
         r.borderFraction = 0.49f;
         r.aspect = 8;
+    } else {
+        MakeSwitchIcon(key, L);
     }
     return r;
 }
@@ -437,10 +555,11 @@ std::map<std::pair<std::string, int>, std::shared_ptr<Sprite>>& SpriteCache() {
 
 const std::vector<std::string>& ProceduralSprites::keys() {
     static const std::vector<std::string> k = {
-        "star",          "diamond", "ticket", "advertisement", "lock",       "cloud", "hand",
-        "brush",         "arrow",   "coin",   "tick",          "cross",      "panel", "progress",
-        "progress_fill", "button",  "card",   "circle",        "star_empty", "pause", "ribbon",
-        "spinner",       "box",     "gear",   "backdrop",      "spotlight"};
+        "star",          "diamond",   "ticket",    "advertisement", "lock",       "cloud", "hand",
+        "brush",         "arrow",     "coin",      "tick",          "cross",      "panel", "progress",
+        "progress_fill", "button",    "card",      "circle",        "star_empty", "pause", "ribbon",
+        "spinner",       "box",       "gear",      "backdrop",      "spotlight",  "sound", "sound_off",
+        "music",         "music_off", "vibration", "vibration_off"};
     return k;
 }
 

@@ -18,6 +18,9 @@ namespace th {
 // and "progress_fill" (its fill; both nine-sliced). Icons and the panel are square; the two bar pieces
 // are eight times as wide as tall (the pixel size is their height). Borders keep corners and round
 // ends when stretched.
+// The settings switches' icons, on and off: "sound" (a speaker with waves), "sound_off" (a cross in
+// place of the waves), "music" (two beamed notes), "vibration" (a phone shaking), "music_off" and
+// "vibration_off" (greyed, with a red cross).
 class ProceduralSprites {
 public:
     // Null (logged) for an unknown key; pixel sizes are clamped to 4..2048.
