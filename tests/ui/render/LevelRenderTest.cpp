@@ -14,7 +14,9 @@
 #include "platform/render/ImageConversion.h"
 #include "platform/render/ProceduralSprites.h"
 #include "platform/storage/File.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "ui/CurrentLevelUI.h"
 #include "ui/FunitureDisplay.h"
 #include "ui/GameEendingUI.h"
@@ -174,6 +176,83 @@ TEST_F(LevelRenderTest, TheTutorialMaskDarkensAllButAHoleOverAPieceWithTheHandOn
     EXPECT_LT(change(piece.x, piece.y + Screen::height() * 0.25f), 0.5f);
     EXPECT_LT(change(20, 20), 0.5f);
     EXPECT_LT(change(Screen::width() - 20.0f, Screen::height() - 20.0f), 0.5f);
+}
+
+// Whatever the mask points at, everything of the room outside its hole lies under its darkening,
+// exactly as the sheets' colour blends over it: the rug beside the hole and the clutter's remove
+// buttons too, not only the floor and walls.
+TEST_F(LevelRenderTest, EveryRoomObjectOutsideTheMasksHoleIsDarkened) {
+    Texture2D before = Frame();
+    const float scale = static_cast<float>(before.width()) / static_cast<float>(Screen::width());
+    GameObject* rug = GameObject::Find("Room/Rug");
+    ASSERT_NE(rug, nullptr);
+    // Points of the rug's coloured field, in its own plane, and where they show.
+    std::vector<Vector2> rugPoints;
+    for (float x : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f})
+        for (float z : {-0.5f, 0.0f, 0.5f}) {
+            Vector3 p =
+                level->MainCamera->WorldToScreenPoint(rug->transform()->TransformPoint(Vector3(x, 0.02f, z)));
+            rugPoints.emplace_back(p.x, p.y);
+        }
+    struct Target {
+        MaskParam param;
+        const char* what;
+    };
+    for (const Target& target :
+         {Target{MaskParam{2, "Teddy", 3, "Teddy"}, "the teddy beside the rug"},
+          Target{MaskParam{1, "ClearLaundry", 1, "ClearLaundry"}, "the laundry on the rug"},
+          Target{MaskParam{1, "SlotBed", 1, "SlotBed"}, "the bed's slot button"}}) {
+        SCOPED_TRACE(target.what);
+        manager->ShowPanel("MaskUI", target.param, nullptr).Forget();
+        Frames(70);
+        auto* mask = dynamic_cast<MaskUI*>(manager->GetPanel("MaskUI"));
+        ASSERT_NE(mask, nullptr);
+        ASSERT_TRUE(mask->isShow);
+        Texture2D image = Frame();
+        WritePng(image, std::string("mask_over_room_") + target.param.pParam);
+        // The hole with its rim, and the hand, on screen.
+        auto screenRect = [&](const char* path, Vector2& lo, Vector2& hi) {
+            Transform* t = mask->transform()->Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            Vector3 corners[4];
+            t->GetComponent<RectTransform>()->GetWorldCorners(corners);
+            lo = RectTransformUtility::WorldToScreenPoint(manager->UCamera(), corners[0]);
+            hi = RectTransformUtility::WorldToScreenPoint(manager->UCamera(), corners[2]);
+        };
+        Vector2 spotLo, spotHi, handLo, handHi;
+        screenRect("Hand/Spotlight", spotLo, spotHi);
+        screenRect("Hand/Pointer", handLo, handHi);
+        const Vector2 centre = (spotLo + spotHi) * 0.5f;
+        const float hole = (spotHi.x - spotLo.x) * 0.5f * 0.8f;  // the hole and its warm rim
+        auto outside = [&](Vector2 at) {
+            const bool inHand = at.x >= handLo.x && at.x <= handHi.x && at.y >= handLo.y && at.y <= handHi.y;
+            return (at - centre).magnitude() > hole + 2.0f && !inHand;
+        };
+        const Color sheet = mask->transform()->Find("Hand/Above")->GetComponent<Image>()->color;
+        auto darkened = [&](Vector2 at) {
+            const int px = static_cast<int>(at.x * scale), py = static_cast<int>(at.y * scale);
+            Color a = before.GetPixel(px, py), b = image.GetPixel(px, py);
+            Color expected = Color::Lerp(a, sheet, sheet.a);
+            return std::fabs(b.r - expected.r) < 0.05f && std::fabs(b.g - expected.g) < 0.05f &&
+                   std::fabs(b.b - expected.b) < 0.05f;
+        };
+        int rugSeen = 0;
+        for (Vector2 at : rugPoints) {
+            if (!outside(at)) continue;
+            ++rugSeen;
+            EXPECT_TRUE(darkened(at)) << "rug at " << at.x << ", " << at.y;
+        }
+        EXPECT_GT(rugSeen, 0) << "some of the rug lies outside the hole";
+        int bright = 0;
+        for (int y = 0; y < Screen::height(); y += 3)
+            for (int x = 0; x < Screen::width(); x += 3) {
+                const Vector2 at(static_cast<float>(x), static_cast<float>(y));
+                if (outside(at) && !darkened(at)) ++bright;
+            }
+        EXPECT_EQ(bright, 0) << "pixels outside the hole that escape the darkening";
+        manager->HidePanel("MaskUI");
+        Frames(2);
+    }
 }
 
 TEST_F(LevelRenderTest, TheTalkBoxTypesItsLineOverTheRoom) {
