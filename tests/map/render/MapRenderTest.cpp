@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,39 +127,28 @@ protected:
         ResourceManager::SetSource(nullptr);
         MapRenderTest::TearDown();
     }
-    // Photographs of the first bedroom, as its ending camera takes them, kept for levels 1 to 3:
-    // each from a little further round the room.
+    // Photographs of rooms 1 to 3 through their own ending cameras, kept where the ending screen keeps
+    // them.
     void TakePhotographs() {
-        Engine::Reset();
-        GameScenes::Install();
-        GameObject* go = GameObject::Create("GameManager");
-        go->AddComponent<GameManager>()->test = true;
-        GameManager::Instance->CreateEventBus();
-        SceneManager::LoadScene("Scene/Level1");
-        Frames(3);
-        CurrentLevelManager* level = CurrentLevelManager::Instance.get();
-        ASSERT_NE(level, nullptr);
-        Camera* main = level->MainCamera.get();
-        Camera* ending = GameObject::Create("EndingCamera")->AddComponent<Camera>();
-        ending->orthographic = true;
-        ending->clearFlags = CameraClearFlags::SolidColor;
-        ending->backgroundColor = main->backgroundColor;
-        ending->cullingMask = main->cullingMask & ~(1u << LayerMask::NameToLayer("UI"));
-        ending->targetTexture = std::make_shared<RenderTexture>(480, 360);
-        const float sizes[] = {4.6f, 3.2f, 3.0f};
-        const Vector3 shifts[] = {{0, 0, 0}, {-1.6f, 0.4f, 0}, {1.7f, 0.2f, 0}};
         for (int32_t id = 1; id <= 3; ++id) {
-            ending->orthographicSize = sizes[id - 1];
-            ending->transform()->SetRotation(main->transform()->rotation());
-            Vector3 shift = shifts[id - 1];
-            ending->transform()->SetPosition(main->transform()->position() +
-                                             main->transform()->right() * shift.x +
-                                             main->transform()->up() * shift.y);
+            Engine::Reset();
+            GameScenes::Install();
+            GameObject* go = GameObject::Create("GameManager");
+            go->AddComponent<GameManager>()->test = true;
+            GameManager::Instance->CreateEventBus();
+            SceneManager::LoadScene("Scene/Level" + std::to_string(id));
+            Frames(3);
+            CurrentLevelManager* level = CurrentLevelManager::Instance.get();
+            ASSERT_NE(level, nullptr);
+            Camera* ending = level->EndingCamera.get();
+            ASSERT_TRUE(ending && ending->targetTexture) << "room " << id;
+            ending->gameObject()->SetActive(true);
             Frame();
-            Texture2D photo(480, 360);
+            const int w = ending->targetTexture->width(), h = ending->targetTexture->height();
+            Texture2D photo(w, h);
             RenderTexture* previous = RenderTexture::active();
             RenderTexture::SetActive(ending->targetTexture.get());
-            photo.ReadPixels({0.0f, 0.0f, 480.0f, 360.0f}, 0, 0);
+            photo.ReadPixels({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, 0, 0);
             photo.Apply();
             RenderTexture::SetActive(previous);
             ASSERT_TRUE(GameEendingUI::SaveTextureToDisk(photo, id, true));
@@ -234,11 +224,17 @@ TEST_F(AlbumRenderTest, TheAlbumWithThreePhotographsAndAMissingOne) {
     EXPECT_LT(photos[0].x, photos[1].x);
     EXPECT_LT(photos[2].y, photos[0].y);
     EXPECT_FALSE(album->spawnItems[4]->gameObject()->activeSelf());
-    // The photograph of level 1 shows the room's warm walls and floor where the album draws it.
+    // The photograph of level 1 is what the album draws in its page: the middle of the picture on screen
+    // is the middle of the photograph.
     const Rect first = photos[0];
     Color middle = shot.GetPixel(static_cast<int>(first.x + first.width / 2),
                                  static_cast<int>(first.y + first.height / 2));
-    EXPECT_GT(middle.r, middle.b + 0.1f);
+    const Texture2D& kept = *album->spawnItems[0]->LevelImg->sprite->texture();
+    test::ExpectNotBlank(kept, 100);  // the room, not an empty picture
+    Color centre = kept.GetPixel(kept.width() / 2, kept.height() / 2);
+    EXPECT_LT(
+        std::fabs(middle.r - centre.r) + std::fabs(middle.g - centre.g) + std::fabs(middle.b - centre.b),
+        0.15f);
 
     // Once the ad banner shows across the bottom, neither the album's buttons nor the map's sit
     // under it. The ad network answers in real time: wait 900 frames and at least 20 s.
