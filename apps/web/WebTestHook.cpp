@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "WebApp.h"
 #include "autoplay/LevelAutoplayer.h"
+#include "autoplay/ScreenPoint.h"
 #include "data/DataManager.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
@@ -120,6 +122,19 @@ const char* WebTestHook::PlayRoom() {
     return Answer(json);
 }
 
+const char* WebTestHook::Locate(const char* name) {
+    nlohmann::json json;
+    const GameObject* go = GameObject::Find(name);
+    std::optional<Vector2> at = go ? ScreenPoint::Of(go, Camera::main()) : std::nullopt;
+    if (at) {
+        json["x"] = at->x;
+        json["y"] = at->y;
+        json["width"] = Screen::width();
+        json["height"] = Screen::height();
+    }
+    return Answer(json);
+}
+
 void WebTestHook::Fetch(const char* url, int resumeFrom) {
     g_fetched.clear();
     HttpRequest request;
@@ -136,6 +151,9 @@ const char* WebTestHook::Fetched() {
 }  // namespace th::web
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* th_web_locate(const char* name) {
+    return th::web::WebTestHook::Locate(name);
+}
 EMSCRIPTEN_KEEPALIVE void th_web_fetch(const char* url, int resumeFrom) {
     th::web::WebTestHook::Fetch(url, resumeFrom);
 }

@@ -15,6 +15,9 @@ public:
     static const char* State();
     // Plays the open room with the autoplayer; JSON of its report.
     static const char* PlayRoom();
+    // Where a scene object shows on the screen (pixels from the lower left, with the screen's size),
+    // as JSON; {} when there is no such object or it is off the screen.
+    static const char* Locate(const char* name);
     // Starts a GET through the game's HTTP client (the browser's fetch); Fetched() is its outcome as
     // JSON (status, bytes, error, resumed, ok) once it is done, empty before.
     static void Fetch(const char* url, int resumeFrom);

@@ -192,6 +192,17 @@ def main():
         zoomed_out = pinch(160, 40)
         check(zoomed_in < start and zoomed_out > zoomed_in,
               f"two touches pinch the camera (size {start:.2f}, spread {zoomed_in:.2f}, closed {zoomed_out:.2f})")
+
+        # A mouse click through the browser on the home's Play button opens the next room.
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        play = browser.evaluate("Module.thLocate('PlayBtn')")
+        if play:
+            for kind in ("mousePressed", "mouseReleased"):
+                browser.call("Input.dispatchMouseEvent", type=kind, x=play["x"], y=play["y"], button="left",
+                             clickCount=1)
+                time.sleep(0.1)
+        opened = play and browser.wait_for("Module.thState().room", 60, "a room after the Play click")
+        check(bool(opened), f"a mouse click on Play opens the next room ({opened})")
     except Exception as error:  # a page that hangs or throws fails the test with its last console lines
         failures.append(str(error))
         print("FAIL", error)
