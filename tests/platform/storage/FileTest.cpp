@@ -174,3 +174,29 @@ TEST_F(FileTest, ExistsDeleteCreateDirectoriesAndMove) {
 
 }  // namespace
 }  // namespace th::test
+
+namespace th::test {
+namespace {
+
+// The browser build flushes its saves to IndexedDB from this listener: it must hear of every
+// completed change, with the path, and of nothing that failed.
+TEST_F(FileTest, TheChangeListenerHearsEveryCompletedChangeAndNoFailedOne) {
+    std::vector<std::string> heard;
+    File::SetChangeListener([&](const fs::path& path) { heard.push_back(path.filename().string()); });
+    ASSERT_TRUE(File::WriteAllText(dataDir + "/Data_save.json", "{}"));
+    ASSERT_TRUE(File::WriteAllBytes(dataDir + "/Level1.png", std::vector<std::uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(File::Move(dataDir + "/Level1.png", dataDir + "/Level2.png"));
+    ASSERT_TRUE(File::Delete(dataDir + "/Level2.png"));
+    EXPECT_FALSE(File::WriteAllText(dataDir + "/no/such/folder/x.json", "x"));
+    EXPECT_FALSE(File::Delete(dataDir + "/missing.json"));
+    File::SetWriteFaultForTesting(
+        [](File::WriteStage stage, std::size_t) { return stage == File::WriteStage::Rename; });
+    EXPECT_FALSE(File::WriteAllText(dataDir + "/Data_save.json", "{\"torn\":1}"));
+    File::SetWriteFaultForTesting({});
+    File::SetChangeListener({});
+    ASSERT_TRUE(File::WriteAllText(dataDir + "/prefs.json", "{}"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Data_save.json", "Level1.png", "Level2.png", "Level2.png"}));
+}
+
+}  // namespace
+}  // namespace th::test
