@@ -7,6 +7,11 @@
 //   one write of a room's save                   <= 2 ms
 // Boot and switch run unpaced; "frames" says how many frames they took, which a window paced at the
 // display's 60 Hz adds as frames / 60 s.
+// Where the largest room's memory goes with Mesa's software renderer (heaptrack, /proc/PID/smaps):
+// about 66 MB is the renderer's own code (libLLVM, swrast) mapped into the process, 43 MB its heap
+// (the 4x multisampled 540x960 screen alone is 17 MB, then textures and the shader compiler), and the
+// game's own allocations about 30 MB (10 MB decoded sounds, 8 MB glyph and sprite atlases, 9 MB models
+// and meshes). privateMB leaves the mapped library code out.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -267,8 +272,8 @@ void BM_RoomSaveWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomSaveWrite)->Unit(benchmark::kMillisecond);
 
-// The built game as a player runs it, in the largest room for five seconds of frames drawn off-screen:
-// its peak resident memory.
+// The built game as a player runs it, in the largest room (15 s of frames: the start scene's 5 s advertising
+// window, then 10 s in the room) drawn off-screen: its peak resident memory.
 void BM_PeakMemoryInTheLargestRoom(benchmark::State& state) {
     th::Debug::SetEchoToStderr(false);
     std::string scene;
@@ -285,7 +290,7 @@ void BM_PeakMemoryInTheLargestRoom(benchmark::State& state) {
     for (auto _ : state) {
         FreshDataFolder folder;
         const std::string command = "exec '" TH_GAME_EXE "' --headless --level " + std::to_string(level) +
-                                    " --frames 300 --data-dir '" + folder.path() + "' > /dev/null 2>&1";
+                                    " --frames 900 --data-dir '" + folder.path() + "' > /dev/null 2>&1";
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
