@@ -219,7 +219,7 @@ def main():
     download = sizes["tidyhaven.wasm"][1] + sizes["tidyhaven.data"][1]
     print("download (gzip -9): " + ", ".join(f"{n} {c / 1e6:.2f} MB ({r / 1e6:.2f} raw)" for n, (r, c) in sizes.items())
           + f"; wasm + data {download / 1e6:.2f} MB")
-    print(f"web test: {len(passes)} passed, {len(failures)} failed")
+    print(f"web: {len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
 
