@@ -36,9 +36,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "support/ScreenChecks.h"
 #include "ui/GameEendingUI.h"
 #include "ui/HomUI.h"
+#include "ui/MainPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UIName.h"
 
@@ -257,6 +259,35 @@ TEST_F(AlbumRenderTest, TheAlbumWithThreePhotographsAndAMissingOne) {
     Color back = poor.GetPixel(static_cast<int>(hint.x + 12), static_cast<int>(hint.y + hint.height / 2));
     EXPECT_LT(back.r, 0.5f) << "the hint's dark pill, not the album's cream";
     EXPECT_LT(back.b, back.r);
+}
+
+// The map of a booted game under the currency bar: no house label or zone title on screen sits
+// under the bar's pills.
+TEST_F(AlbumRenderTest, TheMapsLabelsKeepClearOfTheCurrencyBar) {
+    MapManager* map = BootToMap({1, 2, 3});
+    ASSERT_NE(map, nullptr);
+    Frames(200);  // the scroll to the current zone and its clouds settle
+    ASSERT_NE(MainPanel::Instance, nullptr);
+    ASSERT_TRUE(MainPanel::Instance->gameObject()->activeInHierarchy());
+    Texture2D shot = Frame();
+    WritePng(shot, "map_under_bar");
+    Rect bar = test::ScreenRect(*MainPanel::Instance->Star);
+    for (RectTransform* pill : {MainPanel::Instance->Jem.get(), MainPanel::Instance->Ticks.get()}) {
+        const Rect r = test::ScreenRect(*pill);
+        bar = Rect::MinMaxRect(std::min(bar.xMin(), r.xMin()), std::min(bar.yMin(), r.yMin()),
+                               std::max(bar.xMax(), r.xMax()), std::max(bar.yMax(), r.yMax()));
+    }
+    const Rect screen(0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    size_t seen = 0;
+    for (Text* label : map->B_MapScroll->GetComponentsInChildren<Text>()) {
+        if (label->text.empty()) continue;
+        const Rect rect = test::ScreenRect(*label->GetComponent<RectTransform>());
+        if (!rect.Overlaps(screen)) continue;
+        ++seen;
+        EXPECT_FALSE(rect.Overlaps(bar)) << "\"" << label->text << "\" spans y " << rect.yMin() << ".."
+                                         << rect.yMax() << ", the bar " << bar.yMin() << ".." << bar.yMax();
+    }
+    EXPECT_GE(seen, 3u) << "the first zone's title and houses on screen";
 }
 
 }  // namespace
