@@ -199,7 +199,9 @@ void BM_HomeToRoomSwitch(benchmark::State& state) {
         }
     }
     state.counters["frames"] = frames;
-    state.SetLabel("goal 80 ms, room 1");
+    // What a window paced at the display's 60 Hz takes for it: each frame lasts at least 1/60 s.
+    state.counters["pacedMs"] = frames * 1000.0 / 60.0;
+    state.SetLabel("goal 80 ms (pacedMs), room 1");
     th::Engine::Reset();
 }
 BENCHMARK(BM_HomeToRoomSwitch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

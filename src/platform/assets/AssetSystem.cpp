@@ -25,6 +25,7 @@
 #include "platform/log/Debug.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/storage/File.h"
+#include "platform/time/Time.h"
 
 namespace th {
 
@@ -485,10 +486,17 @@ void OnSceneUnloaded(Scene scene) {
         ReleaseFully(op);
 }
 
+// Scene loads and unloads start in the frame they are asked for (the scene manager's own step makes
+// them span a frame at least); only a result that would arrive in that same frame waits for the next.
+Task<void> PastFrameAsked(int64_t askedFrame) {
+    if (Time::frameCount() == askedFrame) co_await Tasks::NextFrame();
+}
+
 Task<void> RunLoadScene(std::shared_ptr<AssetOperation> op, std::string key, LoadSceneMode mode,
                         bool activateOnLoad) {
+    const int64_t asked = Time::frameCount();
+    std::string error;
     try {
-        co_await Tasks::NextFrame();
         co_await EnsureReady();
         std::shared_ptr<LoadedAsset> asset = co_await AcquireAsset(key, std::nullopt, S().catalog);
         if (!asset->type->buildScene) {
@@ -521,6 +529,7 @@ Task<void> RunLoadScene(std::shared_ptr<AssetOperation> op, std::string key, Loa
             ReleaseAsset(asset);
             throw AssetException("scene '" + key + "' could not be loaded: " + sceneOp->error());
         }
+        co_await PastFrameAsked(asked);
         S().scenes.push_back({sceneOp, op});
         std::weak_ptr<AssetOperation> weak = op;
         op->Succeed(SceneInstance{sceneOp}, [asset, sceneOp, weak] {
@@ -528,14 +537,18 @@ Task<void> RunLoadScene(std::shared_ptr<AssetOperation> op, std::string key, Loa
             if (Scene scene = sceneOp->scene(); scene.isLoaded()) SceneManager::UnloadSceneAsync(scene);
             ReleaseAsset(asset);
         });
+        co_return;
     } catch (const std::exception& e) {
-        op->Fail(e.what());
+        error = e.what();
     }
+    co_await PastFrameAsked(asked);
+    op->Fail(error);
 }
 
 Task<void> RunUnloadScene(std::shared_ptr<AssetOperation> op, std::shared_ptr<AssetOperation> loadOp) {
+    const int64_t asked = Time::frameCount();
+    std::string error;
     try {
-        co_await Tasks::NextFrame();
         const auto* instance = loadOp ? std::any_cast<SceneInstance>(&loadOp->result()) : nullptr;
         if (!loadOp || loadOp->released() || !instance)
             throw AssetException("the handle is not of a scene loaded by the asset system");
@@ -545,10 +558,14 @@ Task<void> RunUnloadScene(std::shared_ptr<AssetOperation> op, std::shared_ptr<As
         co_await Tasks::WaitFor(unload);
         if (unload->failed()) throw AssetException("the scene could not be unloaded: " + unload->error());
         // Its load handle was released as the scene went (OnSceneUnloaded).
+        co_await PastFrameAsked(asked);
         op->Succeed(scene);
+        co_return;
     } catch (const std::exception& e) {
-        op->Fail(e.what());
+        error = e.what();
     }
+    co_await PastFrameAsked(asked);
+    op->Fail(error);
 }
 
 // --- downloads ---

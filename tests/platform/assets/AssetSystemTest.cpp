@@ -7,6 +7,7 @@
 #include "ContentFixture.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/async/Task.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -194,6 +195,38 @@ TEST_F(AssetSystemTest, ScenesLoadByKeyWithTheirDependenciesAndReleaseOnUnload) 
     EXPECT_EQ(AssetSystem::trackedInstanceCount(), 0);
     EXPECT_EQ(AssetSystem::loadedAssetCount(), 0);
     EXPECT_EQ(AssetSystem::loadedBundleCount(), 0);
+}
+
+// A scene switch takes no frame more than the scene manager's own steps: an unload is done in the
+// next frame, a load after the scene manager's two loading frames, and neither (nor a failure) in
+// the frame it was asked for.
+TEST_F(AssetSystemTest, SceneLoadsAndUnloadsStartInTheFrameAsked) {
+    auto home = AssetSystem::LoadSceneAsync("Scene/Home", LoadSceneMode::Additive);
+    ASSERT_TRUE(Wait(home));
+    struct Case {
+        const char* label;
+        AsyncOperationHandleBase handle;
+        int frames;
+        AsyncOperationStatus status;
+    };
+    const Case cases[] = {
+        {"unload", AssetSystem::UnloadSceneAsync(home), 1, AsyncOperationStatus::Succeeded},
+        {"load", AssetSystem::LoadSceneAsync("Scene/Home", LoadSceneMode::Additive), 2,
+         AsyncOperationStatus::Succeeded},
+        {"failed load", AssetSystem::LoadSceneAsync("Scene/Nowhere"), 1, AsyncOperationStatus::Failed},
+        {"failed unload", AssetSystem::UnloadSceneAsync(AsyncOperationHandle<SceneInstance>()), 1,
+         AsyncOperationStatus::Failed},
+    };
+    int frames = 0;
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.handle.IsDone()) << c.label << " done in the frame it was asked for";
+    for (; frames < 2; ++frames) {
+        Engine::Step();
+        for (const Case& c : cases)
+            EXPECT_EQ(c.handle.IsDone(), frames + 1 >= c.frames) << c.label << " after " << frames + 1;
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.handle.Status(), c.status) << c.label << ": " << c.handle.Error();
 }
 
 TEST_F(AssetSystemTest, SingleLoadsReplaceScenesAndHeldActivationWaits) {
