@@ -21,6 +21,8 @@ AudioType TypeFromExtension(const std::filesystem::path& path) {
     return AudioType::Unknown;
 }
 
+constexpr float kPcm16Scale = 1.0f / 32768.0f;
+
 AudioType Sniff(std::span<const std::uint8_t> bytes) {
     if (WavDecoder::LooksLikeWav(bytes)) return AudioType::WAV;
     if (Mp3Decoder::LooksLikeMp3(bytes)) return AudioType::MPEG;
@@ -35,6 +37,15 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       samples_(static_cast<int>(data.size() / static_cast<size_t>(channels_))),
       data_(std::move(data)) {
     data_.resize(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
+    SetName(std::move(name));
+}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> pcm16)
+    : channels_(std::max(1, channels)),
+      frequency_(std::max(1, frequency)),
+      samples_(static_cast<int>(pcm16.size() / static_cast<size_t>(channels_))),
+      pcm16_(std::move(pcm16)) {
+    pcm16_.resize(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
     SetName(std::move(name));
 }
 
@@ -60,9 +71,13 @@ AudioClipResult AudioClip::Load(std::string name, std::span<const std::uint8_t> 
             return {nullptr, "unrecognised audio data (neither WAV nor MP3)"};
     }
     if (!decoded.ok()) return {nullptr, decoded.error};
-    if (decoded.samples.size() / static_cast<size_t>(decoded.channels) >
+    if (decoded.values() / static_cast<size_t>(decoded.channels) >
         static_cast<size_t>(std::numeric_limits<int>::max()))
         return {nullptr, "audio is too long"};
+    if (!decoded.pcm16.empty())
+        return {std::make_shared<AudioClip>(std::move(name), decoded.channels, decoded.frequency,
+                                            std::move(decoded.pcm16)),
+                {}};
     return {std::make_shared<AudioClip>(std::move(name), decoded.channels, decoded.frequency,
                                         std::move(decoded.samples)),
             {}};
@@ -93,17 +108,37 @@ double AudioClip::lengthAsDouble() const {
     return static_cast<double>(samples_) / static_cast<double>(frequency_);
 }
 
+std::vector<float> AudioClip::floatSamples() const {
+    if (!sixteenBit()) return data_;
+    std::vector<float> out(pcm16_.size());
+    for (size_t i = 0; i < pcm16_.size(); ++i)
+        out[i] = static_cast<float>(pcm16_[i]) * kPcm16Scale;
+    return out;
+}
+
 bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
     if (offsetSamples < 0 || offsetSamples > samples_) return false;
+    const size_t total = static_cast<size_t>(samples_) * static_cast<size_t>(channels_);
     const size_t from = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
-    const size_t n = std::min(out.size(), data_.size() - from);
-    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(from), n, out.begin());
+    const size_t n = std::min(out.size(), total - from);
+    if (sixteenBit()) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = static_cast<float>(pcm16_[from + i]) * kPcm16Scale;
+    } else {
+        std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(from), n, out.begin());
+    }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), 0.0f);
     return true;
 }
 
 bool AudioClip::SetData(std::span<const float> in, int offsetSamples) {
     if (offsetSamples < 0 || offsetSamples > samples_) return false;
+    // Written samples are kept exactly as given: a 16-bit clip becomes a float one first.
+    if (sixteenBit()) {
+        data_ = floatSamples();
+        pcm16_.clear();
+        pcm16_.shrink_to_fit();
+    }
     const size_t from = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
     const size_t n = std::min(in.size(), data_.size() - from);
     std::copy_n(in.begin(), n, data_.begin() + static_cast<std::ptrdiff_t>(from));

@@ -23,8 +23,10 @@ struct AudioClipResult {
     explicit operator bool() const { return clip != nullptr; }
 };
 
-// Decoded sound held in memory as interleaved float samples. Shared between the sources that play
-// it (std::shared_ptr), immutable while anything plays it except through SetData.
+// Decoded sound held in memory as interleaved samples: 16-bit for sound decoded at that resolution
+// (half the memory of floats; a whole tune is megabytes), float for generated sound and finer
+// sources. Shared between the sources that play it (std::shared_ptr), immutable while anything
+// plays it except through SetData.
 class AudioClip : public Object {
 public:
     // A silent clip of `lengthSamples` frames, to be filled with SetData (generated sounds, tests).
@@ -51,19 +53,26 @@ public:
     float length() const;
     double lengthAsDouble() const;
 
-    const std::vector<float>& data() const { return data_; }
+    // The samples as floats in [-1, 1] (a copy), and how they are held.
+    std::vector<float> floatSamples() const;
+    bool sixteenBit() const { return !pcm16_.empty(); }
+    // Exactly one of the two is filled (both empty for a clip of no frames).
+    const std::vector<float>& floatData() const { return data_; }
+    const std::vector<std::int16_t>& pcm16Data() const { return pcm16_; }
     // Copies interleaved samples starting at frame `offsetSamples`; false when out of range.
     bool GetData(std::span<float> out, int offsetSamples) const;
     // Overwrites interleaved samples starting at frame `offsetSamples` (what does not fit is dropped).
     bool SetData(std::span<const float> in, int offsetSamples);
 
     AudioClip(std::string name, int channels, int frequency, std::vector<float> data);
+    AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> pcm16);
 
 private:
     int channels_;
     int frequency_;
     int samples_;
     std::vector<float> data_;
+    std::vector<std::int16_t> pcm16_;
 };
 
 }  // namespace th

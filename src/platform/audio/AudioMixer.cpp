@@ -1,6 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace th {
 
@@ -10,6 +11,50 @@ namespace {
 // the clip's channels.
 int SourceChannel(int c, int clipChannels) {
     return c % clipChannels;
+}
+
+inline float ToFloat(float v) {
+    return v;
+}
+inline float ToFloat(std::int16_t v) {
+    return static_cast<float>(v) * (1.0f / 32768.0f);
+}
+
+// Adds `played` frames of the clip's samples (floats or 16-bit), read from `start` on in steps of
+// `step` with linear interpolation, into the interleaved output.
+template <class Sample>
+void AddFrames(const Sample* data, const AudioClip& clip, bool loop, double start, double step, int played,
+               float gain, std::span<float> out, int outChannels) {
+    const double n = clip.samples();
+    const int cc = clip.channels();
+    const bool mono = cc == 1;
+    for (int k = 0; k < played; ++k) {
+        double p = start + k * step;
+        if (p >= n) p = std::fmod(p, n);
+        const int i = static_cast<int>(p);
+        const float frac = static_cast<float>(p - i);
+        int next = i + 1;
+        if (next >= clip.samples()) next = loop ? 0 : i;
+        const Sample* a = data + static_cast<size_t>(i) * static_cast<size_t>(cc);
+        const Sample* b = data + static_cast<size_t>(next) * static_cast<size_t>(cc);
+        float* o = out.data() + static_cast<size_t>(k) * static_cast<size_t>(outChannels);
+        if (mono) {
+            const float a0 = ToFloat(a[0]);
+            const float v = (a0 + (ToFloat(b[0]) - a0) * frac) * gain;
+            for (int c = 0; c < outChannels; ++c)
+                o[c] += v;
+        } else if (outChannels == 1) {
+            float sum = 0.0f;
+            for (int c = 0; c < cc; ++c)
+                sum += ToFloat(a[c]) + (ToFloat(b[c]) - ToFloat(a[c])) * frac;
+            o[0] += sum / static_cast<float>(cc) * gain;
+        } else {
+            for (int c = 0; c < outChannels; ++c) {
+                const int s = SourceChannel(c, cc);
+                o[c] += (ToFloat(a[s]) + (ToFloat(b[s]) - ToFloat(a[s])) * frac) * gain;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -26,8 +71,6 @@ int AudioMixer::MixVoice(AudioVoice& voice, float gain, double step, std::span<f
     const AudioClip* clip = voice.clip.get();
     if (!clip || clip->samples() == 0) return 0;
     const double n = clip->samples();
-    const int cc = clip->channels();
-    const float* data = clip->data().data();
     const double start = voice.position;
 
     // A non-looping voice plays the frames whose read position is still inside the clip.
@@ -44,32 +87,12 @@ int AudioMixer::MixVoice(AudioVoice& voice, float gain, double step, std::span<f
     }
 
     if (gain != 0.0f) {
-        const bool mono = cc == 1;
-        for (int k = 0; k < played; ++k) {
-            double p = start + k * step;
-            if (p >= n) p = std::fmod(p, n);
-            const int i = static_cast<int>(p);
-            const float frac = static_cast<float>(p - i);
-            int next = i + 1;
-            if (next >= clip->samples()) next = voice.loop ? 0 : i;
-            const float* a = data + static_cast<size_t>(i) * static_cast<size_t>(cc);
-            const float* b = data + static_cast<size_t>(next) * static_cast<size_t>(cc);
-            float* o = out.data() + static_cast<size_t>(k) * static_cast<size_t>(outChannels);
-            if (mono) {
-                const float v = (a[0] + (b[0] - a[0]) * frac) * gain;
-                for (int c = 0; c < outChannels; ++c)
-                    o[c] += v;
-            } else if (outChannels == 1) {
-                float sum = 0.0f;
-                for (int c = 0; c < cc; ++c)
-                    sum += a[c] + (b[c] - a[c]) * frac;
-                o[0] += sum / static_cast<float>(cc) * gain;
-            } else {
-                for (int c = 0; c < outChannels; ++c) {
-                    const int s = SourceChannel(c, cc);
-                    o[c] += (a[s] + (b[s] - a[s]) * frac) * gain;
-                }
-            }
+        if (clip->sixteenBit()) {
+            AddFrames(clip->pcm16Data().data(), *clip, voice.loop, start, step, played, gain, out,
+                      outChannels);
+        } else {
+            AddFrames(clip->floatData().data(), *clip, voice.loop, start, step, played, gain, out,
+                      outChannels);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -24,14 +25,16 @@ bool LibraryReady() {
     return status == MPG123_OK;
 }
 
-// Float output at every rate the library knows, 16-bit as a fallback for builds without float.
-bool ChooseOutputFormats(mpg123_handle* h) {
+// 16-bit output at every rate the library knows (what the sound was mastered at, and half the memory
+// of floats for a whole tune); float when `sixteenBit` is false.
+bool ChooseOutputFormats(mpg123_handle* h, bool sixteenBit) {
     if (mpg123_format_none(h) != MPG123_OK) return false;
     const long* rates = nullptr;
     size_t count = 0;
     mpg123_rates(&rates, &count);
+    const int encoding = sixteenBit ? MPG123_ENC_SIGNED_16 : MPG123_ENC_FLOAT_32;
     for (size_t i = 0; i < count; ++i)
-        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32 | MPG123_ENC_SIGNED_16);
+        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, encoding);
     return true;
 }
 
@@ -47,11 +50,10 @@ void Append(DecodedAudio& out, const unsigned char* bytes, size_t size, int enco
         }
         return;
     }
-    for (size_t i = 0; i + 1 < size; i += 2) {
-        std::int16_t v;
-        std::memcpy(&v, bytes + i, sizeof v);
-        out.samples.push_back(static_cast<float>(v) / 32768.0f);
-    }
+    const size_t n = size / sizeof(std::int16_t);
+    const size_t at = out.pcm16.size();
+    out.pcm16.resize(at + n);
+    std::memcpy(out.pcm16.data() + at, bytes, n * sizeof(std::int16_t));
 }
 
 }  // namespace
@@ -61,14 +63,14 @@ bool Mp3Decoder::LooksLikeMp3(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
 }
 
-DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes) {
+DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, bool sixteenBit) {
     if (bytes.empty()) return DecodedAudio::Failure("MP3 data is empty");
     if (!LibraryReady()) return DecodedAudio::Failure("MP3 decoder library failed to start");
     int err = MPG123_OK;
     Handle h(mpg123_new(nullptr, &err));
     if (!h) return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_plain_strerror(err));
     mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
-    if (!ChooseOutputFormats(h.get()) || mpg123_open_feed(h.get()) != MPG123_OK)
+    if (!ChooseOutputFormats(h.get(), sixteenBit) || mpg123_open_feed(h.get()) != MPG123_OK)
         return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_strerror(h.get()));
     if (mpg123_feed(h.get(), bytes.data(), bytes.size()) != MPG123_OK)
         return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_strerror(h.get()));
@@ -94,12 +96,17 @@ DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes) {
         if (done > 0 && out.channels > 0) Append(out, buffer.data(), done, encoding);
         if (rc == MPG123_OK) continue;
         if (rc == MPG123_DONE || rc == MPG123_NEED_MORE) break;
-        if (out.samples.empty())
+        if (out.values() == 0)
             return DecodedAudio::Failure(std::string("MP3 decode failed: ") + mpg123_strerror(h.get()));
         break;  // damage near the end: keep the audio decoded so far
     }
-    if (out.channels <= 0 || out.samples.empty()) return DecodedAudio::Failure("no MPEG audio frames found");
-    out.samples.resize(out.samples.size() - out.samples.size() % static_cast<size_t>(out.channels));
+    if (out.channels <= 0 || out.values() == 0) return DecodedAudio::Failure("no MPEG audio frames found");
+    const size_t whole = out.values() - out.values() % static_cast<size_t>(out.channels);
+    // Grown in steps while decoding: the clip keeps exactly what it plays.
+    out.samples.resize(std::min(out.samples.size(), whole));
+    out.samples.shrink_to_fit();
+    out.pcm16.resize(std::min(out.pcm16.size(), whole));
+    out.pcm16.shrink_to_fit();
     return out;
 }
 

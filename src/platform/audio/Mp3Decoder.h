@@ -11,7 +11,8 @@ namespace th {
 // ends is dropped when the file says how much there is, so a clip is as long as what was encoded.
 class Mp3Decoder {
 public:
-    static DecodedAudio Decode(std::span<const std::uint8_t> bytes);
+    // 16-bit samples (`pcm16`) unless `sixteenBit` is false, then floats (`samples`).
+    static DecodedAudio Decode(std::span<const std::uint8_t> bytes, bool sixteenBit = true);
     // An ID3v2 tag or an MPEG frame sync at the start.
     static bool LooksLikeMp3(std::span<const std::uint8_t> bytes);
 };

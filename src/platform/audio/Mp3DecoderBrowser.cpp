@@ -105,7 +105,8 @@ bool Mp3Decoder::LooksLikeMp3(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
 }
 
-DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes) {
+DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes,
+                                bool /*sixteenBit: the browser decodes to floats*/) {
     if (bytes.empty()) return DecodedAudio::Failure("MP3 data is empty");
     int channels = 0, frequency = 0;
     const int length = static_cast<int>(bytes.size());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,14 +136,48 @@ TEST(Mp3DecodeTest, DecodesToTheLengthThatWasEncoded) {
     EXPECT_NEAR(mp3.clip->length(), 0.5f, 1e-6f);
 
     // Same sound: lossy, but close, and left and right not swapped.
-    const std::vector<float>& a = wav.clip->data();
-    const std::vector<float>& b = mp3.clip->data();
+    const std::vector<float> a = wav.clip->floatSamples();
+    const std::vector<float> b = mp3.clip->floatSamples();
     double err = 0.0, power = 0.0;
     for (size_t i = 0; i < a.size(); ++i) {
         err += (a[i] - b[i]) * (a[i] - b[i]);
         power += a[i] * a[i];
     }
     EXPECT_LT(err / power, 0.01) << "signal-to-error below 20 dB";
+}
+
+// Clips keep MP3 sound at 16 bits: the samples of the float decode within one 16-bit step, and they
+// play and read back as those samples.
+TEST(Mp3DecodeTest, SixteenBitDecodeMatchesTheFloatDecode) {
+    std::optional<std::vector<std::uint8_t>> bytes = File::ReadAllBytes(Fixture("tone_stereo_22k.mp3"));
+    ASSERT_TRUE(bytes);
+    DecodedAudio wide = Mp3Decoder::Decode(*bytes, false);
+    DecodedAudio narrow = Mp3Decoder::Decode(*bytes);
+    ASSERT_TRUE(wide.ok()) << wide.error;
+    ASSERT_TRUE(narrow.ok()) << narrow.error;
+    EXPECT_TRUE(narrow.samples.empty());
+    ASSERT_EQ(narrow.pcm16.size(), wide.samples.size());
+    float worst = 0.0f;
+    for (size_t i = 0; i < wide.samples.size(); ++i)
+        worst = std::max(worst, std::fabs(narrow.pcm16[i] / 32768.0f - wide.samples[i]));
+    EXPECT_LE(worst, 1.0f / 32768.0f) << "more than one 16-bit step apart";
+
+    AudioClipResult clip = AudioClip::Load("tone", *bytes);
+    ASSERT_TRUE(clip) << clip.error;
+    EXPECT_TRUE(clip.clip->sixteenBit());
+    std::vector<float> read(wide.samples.size());
+    ASSERT_TRUE(clip.clip->GetData(read, 0));
+    EXPECT_EQ(read, clip.clip->floatSamples());
+    for (size_t i = 0; i < read.size(); i += 997)
+        EXPECT_NEAR(read[i], wide.samples[i], 1.0f / 32768.0f) << "sample " << i;
+    // Writing into it keeps what was written exactly.
+    const float written[] = {0.123456f, -0.654321f};
+    ASSERT_TRUE(clip.clip->SetData(written, 10));
+    std::vector<float> back(2);
+    ASSERT_TRUE(clip.clip->GetData(back, 10));
+    EXPECT_EQ(back, (std::vector<float>{0.123456f, -0.654321f}));
+    ASSERT_TRUE(clip.clip->GetData(read, 0));
+    EXPECT_NEAR(read[0], wide.samples[0], 1.0f / 32768.0f) << "the rest of the sound is unchanged";
 }
 
 TEST(Mp3DecodeTest, RejectsDataWithoutFrames) {

@@ -46,7 +46,7 @@ TEST(GameSoundsTest, EveryShippedSoundDecodes) {
 TEST(GameSoundsTest, BackgroundMusicJoinsEndToStart) {
     AudioClipResult r = AudioClip::LoadStreamingAsset("/Audio/关卡背景音乐.mp3");
     ASSERT_TRUE(r) << r.error;
-    const std::vector<float>& d = r.clip->data();
+    const std::vector<float> d = r.clip->floatSamples();
     ASSERT_GT(d.size(), 1000u);
     std::vector<float> steps;
     double power = 0.0;
