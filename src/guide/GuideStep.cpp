@@ -1,5 +1,6 @@
 #include "guide/GuideStep.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,13 +161,7 @@ void GuideStep::PutAway(const std::string& enteredScene) {
     std::shared_ptr<GuideStep> self = shared_from_this();
     Debug::Log("guide " + std::to_string(_guideConfig->ID) + " left behind in " + startedIn_ +
                " at sub-step " + std::to_string(_subStepID) + "; put away");
-    if (_baseGuide) _baseGuide->Dispose();
-    _baseGuide.reset();
-    // A talk box stays until tapped, and a mask until its hole is: neither has anything to show here.
-    if (UIManager* ui = UIManager::Instance.get()) {
-        if (BasePanel* talk = ui->GetPanel(UIName::SteerUI)) talk->Close().Forget();
-        if (ui->GetPanel(UIName::MaskUI)) ui->HidePanel(UIName::MaskUI);
-    }
+    ClearScreen();
     _guideConfig->Finished = 1;
     GuideManager::Instance().SaveGuide();
     Dispose();
@@ -174,6 +169,16 @@ void GuideStep::PutAway(const std::string& enteredScene) {
     // The next guide began during this scene's delivery, which it missed.
     GuideStep* next = GuideManager::Instance().curGuideStep();
     if (next && next != this) next->OnSceneEnter(enteredScene);
+}
+
+void GuideStep::ClearScreen() {
+    if (_baseGuide) _baseGuide->Dispose();
+    _baseGuide.reset();
+    // A talk box stays until tapped, and a mask until its hole is: neither has anything left to show.
+    if (UIManager* ui = UIManager::Instance.get()) {
+        if (BasePanel* talk = ui->GetPanel(UIName::SteerUI)) talk->Close().Forget();
+        if (ui->GetPanel(UIName::MaskUI)) ui->HidePanel(UIName::MaskUI);
+    }
 }
 
 void GuideStep::OnLevelEnter(const std::any&) {}
@@ -186,8 +191,22 @@ void GuideStep::OnClickEvent(const std::any& obj) {
 }
 
 void GuideStep::OnFuniturePut(const std::any& obj) {
+    std::shared_ptr<GuideStep> self = shared_from_this();
     const auto* put = std::any_cast<MsgFuniturePut>(&obj);
-    CheckGuideDone(Candidate("2", put ? put->sPutName : std::string()));
+    if (!put) {
+        CheckGuideDone(Candidate("2", std::string()));
+        return;
+    }
+    // A put answers to the surface alone ("BedTop"), the piece on it ("Pillow|BedTop") or the piece
+    // put anywhere ("Pillow|"), so a line can end however the player places its piece. One put ends
+    // at most one sub-step.
+    const BaseGuide* waiting = _baseGuide.get();
+    for (const std::string& param :
+         {put->sPutName, put->sPieceName + "|" + put->sPutName, put->sPieceName + "|"}) {
+        if (!listening_ || _baseGuide.get() != waiting) return;
+        if (param.front() == '|') continue;  // no piece named: only the surface counts
+        CheckGuideDone(Candidate("2", param));
+    }
 }
 
 void GuideStep::OnFunitureClick(const std::any& obj) {
@@ -195,7 +214,30 @@ void GuideStep::OnFunitureClick(const std::any& obj) {
 }
 
 void GuideStep::OnLevelStepChange(const std::any& obj) {
-    CheckGuideTrigger(Candidate("3", PayloadText(obj)));
+    std::shared_ptr<GuideStep> self = shared_from_this();
+    const GuideParams candidate = Candidate("3", PayloadText(obj));
+    CatchUpWith(candidate);
+    if (listening_) CheckGuideTrigger(candidate);
+}
+
+void GuideStep::CatchUpWith(const GuideParams& levelStep) {
+    if (!_baseGuide) return;
+    if (_baseGuide->paramTrigger() == levelStep) return;
+    // The room is at a step a later sub-step opens with (a room resumed mid-way, or a step the player
+    // reached before the guide got there): what lies between is already behind the player.
+    const std::vector<int32_t> ids = GlobalFunc::JArrayToType<int32_t>(_guideConfig->SubGuide);
+    auto at = std::find(ids.begin(), ids.end(), _subStepID);
+    if (at == ids.end()) return;
+    for (auto later = at + 1; later != ids.end(); ++later) {
+        const SubGuideConfig* record = _subGuideData.GetDataByID(*later);
+        if (!record || GuideParams::Parse(record->Trigger) != levelStep) continue;
+        Debug::Log("guide " + std::to_string(_guideConfig->ID) + " picks up at sub-step " +
+                   std::to_string(*later) + " for level step " + levelStep.Param);
+        ClearScreen();
+        _subStepID = *(later - 1);
+        Execute();
+        return;
+    }
 }
 
 void GuideStep::OnFunitureGet(const std::any& obj) {

@@ -57,6 +57,10 @@ private:
     // welcome talk, say): what it shows closes and it counts as done, so nothing of it is left over
     // the new scene and the next guide starts there.
     void PutAway(const std::string& enteredScene);
+    // A level step that a later sub-step of this guide opens with moves the guide on to that sub-step.
+    void CatchUpWith(const GuideParams& levelStep);
+    // Ends what the current sub-step shows, its talk box and mask included.
+    void ClearScreen();
 
     GuideConfig* _guideConfig;
     SubGuideData _subGuideData;

@@ -66,6 +66,69 @@ TEST_F(GuideStepTest, TriggersCompareTheirCodeAndParameterExactly) {
     }
 }
 
+// A put answers to its surface, to the piece on that surface, or to the piece put anywhere.
+TEST_F(GuideStepTest, APutEndsASubStepByItsSurfaceItsPieceOrBoth) {
+    struct Case {
+        std::string done;
+        MsgFuniturePut put;
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"BedTop", {"BedTop", 1, "Pillow"}, true},
+        {"Pillow|", {"Floor", 1, "Pillow"}, true},
+        {"Pillow|", {"Floor", 2, "Books"}, false},
+        {"Pillow|BedTop", {"BedTop", 1, "Pillow"}, true},
+        {"Pillow|BedTop", {"Floor", 1, "Pillow"}, false},
+        {"|", {"Floor", 1, ""}, false},  // no piece named: only the surface counts
+    };
+    for (const Case& c : cases) {
+        if (&c != &cases.front()) {
+            TearDown();
+            SetUp();
+        }
+        WriteTables({Guide(1, "[10,11]")},
+                    {Sub(10, {"1", ""}, kTalk, {"2", c.done}), Sub(11, {"2", "x"}, kTalk, {"1", "x"})});
+        Guides().GetCurGuide();
+        Send(GameEvent::FuniturePut, c.put);
+        EXPECT_EQ(SubStep() == 11, c.ends) << c.done << " / " << c.put.sPieceName << " on " << c.put.sPutName;
+    }
+}
+
+TEST_F(GuideStepTest, OnePutEndsOneSubStepThoughTheNextWaitsForTheSamePut) {
+    WriteTables({Guide(1, "[10,11]")},
+                {Sub(10, {"1", ""}, kTalk, {"2", "BedTop"}), Sub(11, {"1", ""}, kTalk, {"2", "Pillow|"})});
+    Guides().GetCurGuide();
+    Send(GameEvent::FuniturePut, MsgFuniturePut{"BedTop", 1, "Pillow"});
+    EXPECT_EQ(SubStep(), 11);
+    EXPECT_FALSE(Guides().curGuideStep()->Finished());
+}
+
+// A level step that a later sub-step opens with moves the guide on to it (a room resumed at that
+// step); a step no later sub-step waits for, or the one the current sub-step waits for, moves nothing.
+TEST_F(GuideStepTest, ALevelStepALaterSubStepOpensWithCatchesTheGuideUp) {
+    WriteTables({Guide(1, "[10,11,12,13]")}, {
+                                                 Sub(10, {"2", "Level1"}, kTalk, {"1", "a"}),
+                                                 Sub(11, {"1", ""}, kTalk, {"1", "b"}),
+                                                 Sub(12, {"3", "4"}, kTalk, {"1", "c"}),
+                                                 Sub(13, {"3", "6"}, kTalk, {"1", "d"}),
+                                             });
+    Guides().GetCurGuide();
+    Send(GameEvent::LevelStepChange, int32_t{3});
+    EXPECT_EQ(SubStep(), 10);
+    Send(GameEvent::EnterScene, std::string("Level1"));
+    Send(GameEvent::LevelStepChange, int32_t{4});
+    EXPECT_EQ(SubStep(), 12);
+    EXPECT_EQ(Guides().curGuideStep()->currentKind()->Status(), EGuideStatu::action);
+    Send(GameEvent::LevelStepChange, int32_t{4});  // again: it is where the guide stands
+    EXPECT_EQ(SubStep(), 12);
+    Send(GameEvent::GuideButtonClick, std::string("c"));
+    EXPECT_EQ(SubStep(), 13);
+    Send(GameEvent::LevelStepChange, int32_t{4});  // never back
+    EXPECT_EQ(SubStep(), 13);
+    Send(GameEvent::LevelStepChange, int32_t{6});
+    EXPECT_EQ(Guides().curGuideStep()->currentKind()->Status(), EGuideStatu::action);
+}
+
 TEST_F(GuideStepTest, ADoneEventBeforeTheTriggerIsIgnored) {
     WriteTables({Guide(1, "[10,11]")},
                 {Sub(10, {"4", "Pillow"}, kTalk, {"2", "Bed"}), Sub(11, {"2", "x"}, kTalk, {"1", "x"})});

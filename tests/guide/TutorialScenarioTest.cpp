@@ -143,14 +143,28 @@ protected:
         TapAt(OnScreen(box->transform()->position() + Vector3(0, 0.3f, 0)));
     }
 
+    // The room's surface of that name.
+    ObjType* Surface(const std::string& name) const {
+        for (const Ptr<ObjType>& surface : level->Saver->LevelObjTypes)
+            if (surface && surface->gameObject()->name() == name) return surface.get();
+        return nullptr;
+    }
+    // Where the pillow goes at the arrow: where the arrow points, or the player's own way.
+    enum class Pillow { OnTheBed, OnTheFloor };
+
+    // From the first boot to the room's drag step, the box's hand-out waiting.
+    void LeadUpToTheDragStep();
     // From the first boot through room 1 until the box hands out its last piece, the slippers; the
     // guide then waits for the step to be complete.
-    void LeadUpToTheSlippers();
+    void LeadUpToTheSlippers(Pillow pillowGoes = Pillow::OnTheBed);
+    // The slippers on the floor; the guide says the room is ready, points at Next, and the ending
+    // opens.
+    void FinishTheRoom();
 
     CurrentLevelManager* level = nullptr;
 };
 
-void TutorialScenario::LeadUpToTheSlippers() {
+void TutorialScenario::LeadUpToTheDragStep() {
     BootToHome();
     ASSERT_EQ(Guide(), 1);
     // The home: what the game is, then the hand on Play.
@@ -176,7 +190,10 @@ void TutorialScenario::LeadUpToTheSlippers() {
     TapHole(208);
     ASSERT_TRUE(
         RunUntil([this] { return level->Saver->Saver.LevelSteep == LevelStep::AddtoNewDragfurniture; }));
+}
 
+void TutorialScenario::LeadUpToTheSlippers(Pillow pillowGoes) {
+    ASSERT_NO_FATAL_FAILURE(LeadUpToTheDragStep());
     // Unpacking: the hand on the box, the arrow from the pillow to the bed.
     EXPECT_NE(TapTalk().find("Tap the box"), std::string::npos);
     TapHole(210);
@@ -194,7 +211,13 @@ void TutorialScenario::LeadUpToTheSlippers() {
     EXPECT_EQ(bedTop->gameObject()->name(), "BedTop");
     const Vector3 end = arrow->GetComponent<Arrowhead>()->EndTransform->position();
     ASSERT_TRUE(bedTop->GetPlaceCollider()->bounds().Contains(end));
-    ASSERT_TRUE(PutOn(*pillow, {bedTop})) << "the pillow is on the bed";
+    if (pillowGoes == Pillow::OnTheBed) {
+        ASSERT_TRUE(PutOn(*pillow, {bedTop})) << "the pillow is on the bed";
+    } else {
+        ObjType* floor = Surface("Floor");
+        ASSERT_NE(floor, nullptr);
+        ASSERT_TRUE(PutOn(*pillow, {floor})) << "the pillow lies on the floor";
+    }
     EXPECT_TRUE(RunUntil([] { return SubStep() == 214; }, 30)) << "the arrow's line ended";
     EXPECT_FALSE(arrow) << "the arrow is gone with its line";
 
@@ -209,8 +232,7 @@ void TutorialScenario::LeadUpToTheSlippers() {
     EXPECT_EQ(Talk(), nullptr) << "nothing more to say until the step is complete";
 }
 
-TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
-    ASSERT_NO_FATAL_FAILURE(LeadUpToTheSlippers());
+void TutorialScenario::FinishTheRoom() {
     // The slippers on the floor, as the line says.
     PutWhereTheLineSays("Slippers");
     EXPECT_NE(TapTalk().find("room is ready"), std::string::npos);
@@ -218,6 +240,11 @@ TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
     ASSERT_TRUE(RunUntil([] { return GuideData().GetDataByID(2)->Finished == 1; }, 10));
     EXPECT_EQ(Guide(), 3) << "the home's next guide waits for the home";
     EXPECT_TRUE(RunUntil([] { return Ui().IsPanelShow(UIName::LevelFinishWinUI); }, 600)) << "the ending";
+}
+
+TEST_F(TutorialScenario, ANewPlayerIsLedFromTheHomeThroughTheWholeFirstRoom) {
+    ASSERT_NO_FATAL_FAILURE(LeadUpToTheSlippers());
+    ASSERT_NO_FATAL_FAILURE(FinishTheRoom());
     EXPECT_EQ(Player().LevelStarCount()[1], 3) << "every piece in its right place";
 
     // Home again through the ending's own button: the first stars unlock the sofa corner.
@@ -253,9 +280,7 @@ TEST_F(TutorialScenario, SlippersPutOnTheBedStillLeadOnToNext) {
     BaseFunitureRayCast* slippers = HandedOut("Slippers");
     ASSERT_NE(slippers, nullptr);
     ASSERT_TRUE(RunUntil([slippers] { return slippers->transform()->localScale().x > 0.5f; }, 120));
-    ObjType* bedTop = nullptr;
-    for (const Ptr<ObjType>& surface : level->Saver->LevelObjTypes)
-        if (surface && surface->gameObject()->name() == "BedTop") bedTop = surface.get();
+    ObjType* bedTop = Surface("BedTop");
     ASSERT_NE(bedTop, nullptr);
     ASSERT_TRUE(PutOn(*slippers, {bedTop})) << "the slippers lie on the bed";
     EXPECT_GE(level->Saver->Saver.FinishStepCount, level->Saver->Saver.FinishStepTotallCount) << "step done";
@@ -264,6 +289,41 @@ TEST_F(TutorialScenario, SlippersPutOnTheBedStillLeadOnToNext) {
     ASSERT_TRUE(RunUntil([] { return GuideData().GetDataByID(2)->Finished == 1; }, 10));
     EXPECT_TRUE(RunUntil([] { return Ui().IsPanelShow(UIName::LevelFinishWinUI); }, 600)) << "the ending";
     EXPECT_EQ(Player().LevelStarCount()[1], 2) << "the slippers earn no star on the bed";
+}
+
+// The player puts the pillow on the floor instead of the bed: the arrow goes with the put and the
+// guide leads on through the room; moving the pillow onto the bed later, after the slippers came out,
+// earns its star and holds nothing up.
+TEST_F(TutorialScenario, APillowPutOnTheFloorStillLeadsOnToNextAndTheEnding) {
+    ASSERT_NO_FATAL_FAILURE(LeadUpToTheSlippers(Pillow::OnTheFloor));
+    BaseFunitureRayCast* pillow = HandedOut("Pillow");
+    ASSERT_NE(pillow, nullptr);
+    ASSERT_TRUE(PutOn(*pillow, {Surface("BedTop")})) << "the pillow moved onto the bed";
+    EXPECT_EQ(SubStep(), 215) << "the guide still waits for the step to be complete";
+    ASSERT_NO_FATAL_FAILURE(FinishTheRoom());
+    EXPECT_EQ(Player().LevelStarCount()[1], 3) << "every piece ended in its right place";
+}
+
+// The game quit in the drag step and started again on the same data: the room reopens at that step
+// and the guide picks up there, at the box, not at the clutter cleared long ago.
+TEST_F(TutorialScenario, AResumedDragStepPicksTheGuideUpAtTheBox) {
+    ASSERT_NO_FATAL_FAILURE(LeadUpToTheDragStep());
+    ASSERT_TRUE(RunUntil([] { return Talk() && SubStep() == 209; }, 120));
+    Restart(false);
+    SetAdWindow(0.0f);
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(RunUntil([] { return InContent("Level1") && CurrentLevelManager::Instance; }));
+    level = CurrentLevelManager::Instance.get();
+    EXPECT_EQ(level->Saver->Saver.LevelSteep, LevelStep::AddtoNewDragfurniture) << "the room resumed";
+    EXPECT_EQ(Guide(), 2);
+    EXPECT_NE(TapTalk().find("Tap the box"), std::string::npos) << "at sub-step " << SubStep();
+    TapHole(210);
+    ASSERT_TRUE(RunUntil([] { return SubStep() == 212; }, 120)) << "the arrow to the bed";
+    ASSERT_TRUE(RunUntil([this] { return HandedOut("Pillow") != nullptr; }, 120));
+    BaseFunitureRayCast* pillow = HandedOut("Pillow");
+    ASSERT_TRUE(RunUntil([pillow] { return pillow->transform()->localScale().x > 0.5f; }, 120));
+    ASSERT_TRUE(PutOn(*pillow, {Surface("BedTop")}));
+    EXPECT_TRUE(RunUntil([] { return SubStep() == 214; }, 30));
 }
 
 }  // namespace

@@ -378,6 +378,7 @@ void BaseFunitureRayCast::NoticeGuide() {
             message.sPutName = carrier->gameObject()->name();
     }
     message.funitureID = Furniture ? Furniture->Id : Message.Id;
+    message.sPieceName = gameObject()->name();
     GlobalFunc::N(GameEvent::FuniturePut, message);
 }
 
