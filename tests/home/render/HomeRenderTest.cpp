@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -39,7 +40,9 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "support/ScreenChecks.h"
 #include "ui/BasePanel.h"
+#include "ui/CardPicture.h"
 #include "ui/FunitureDisplay.h"
+#include "ui/FunitureDisplayItem.h"
 #include "ui/HomUI.h"
 #include "ui/UIManager.h"
 #include "ui/UIName.h"
@@ -188,7 +191,44 @@ TEST_F(HomeRenderTest, TheHomeScreenOverTheHome) {
     banner = BannerRect();
     ASSERT_TRUE(banner);
     EXPECT_GE(ExpectButtonsClearOf(*banner, *tray->gameObject()), 2u);
+    // Each card's picture sits inside its card, clear of the price pill below it.
+    size_t cards = 0;
+    for (const Ptr<FunitureDisplayItem>& item : tray->items) {
+        if (!item || !item->gameObject()->activeInHierarchy() || !item->img) continue;
+        ++cards;
+        const Rect card = ScreenRect(*item->GetComponent<RectTransform>());
+        const Rect picture = ScreenRect(*item->img->rectTransform());
+        EXPECT_GE(picture.xMin(), card.xMin()) << item->gameObject()->name();
+        EXPECT_LE(picture.xMax(), card.xMax()) << item->gameObject()->name();
+        EXPECT_LE(picture.yMax(), card.yMax()) << item->gameObject()->name();
+    }
+    EXPECT_GE(cards, 3u);
     ResourceManager::SetSource(nullptr);
+}
+
+// Half the height a card needs to hold the piece with a margin: the corners of its box as the card
+// camera sees them. A tall or wide piece needs more than its box's size alone suggests.
+float CardFit(const Bounds& bounds, Quaternion look) {
+    float half = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner(i & 1 ? bounds.extents.x : -bounds.extents.x,
+                             i & 2 ? bounds.extents.y : -bounds.extents.y,
+                             i & 4 ? bounds.extents.z : -bounds.extents.z);
+        const Vector3 seen = Quaternion::Inverse(look) * corner;
+        half = std::max({half, std::fabs(seen.x), std::fabs(seen.y)});
+    }
+    return half * 1.15f;
+}
+
+// Pixels of the piece within `band` pixels of the card's edge.
+size_t OpaqueOnTheRim(const Texture2D& card, int band) {
+    size_t n = 0;
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x) {
+            const bool rim = x < band || y < band || x >= card.width() - band || y >= card.height() - band;
+            if (rim && card.GetPixel(x, y).a > 0.5f) ++n;
+        }
+    return n;
 }
 
 // The tray's card pictures of the home's variants are drawn from their models, seen as the home sees
@@ -200,6 +240,11 @@ TEST_F(HomeRenderTest, EveryVariantHasACardPictureOfItsModel) {
         for (const Ptr<HomeUpgrade>& spot : zone.LstHupd)
             for (const HomeUpgradeConfig& config : spot->_configs) {
                 EXPECT_TRUE(config.displaySpirte) << spot->name();
+                if (config.displaySpirte && config.displaySpirte->texture()) {
+                    const Texture2D& shipped = *config.displaySpirte->texture();
+                    EXPECT_EQ(OpaqueOnTheRim(shipped, shipped.width() / 16), 0u)
+                        << config.obj->name() << "'s shipped card touches its edge";
+                }
                 pieces.emplace_back("prefabs/home/" + config.obj->name(), "home/" + config.obj->name());
             }
     ASSERT_EQ(pieces.size(), 48u);
@@ -207,7 +252,7 @@ TEST_F(HomeRenderTest, EveryVariantHasACardPictureOfItsModel) {
     for (const auto& [prefab, picture] : pieces) {
         Engine::Reset();
         SceneFiles::Install();
-        Screen::SetResolution(256, 256);
+        Screen::SetResolution(CardPicture::kSize, CardPicture::kSize);
         GameObject::Create("Key Light")
             ->AddComponent<Light>()
             ->transform()
@@ -220,7 +265,8 @@ TEST_F(HomeRenderTest, EveryVariantHasACardPictureOfItsModel) {
         eye->transform()->SetPositionAndRotation(bounds.center - look * Vector3::forward() * 20.0f, look);
         Camera* camera = eye->AddComponent<Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = std::max(0.4f, bounds.extents.magnitude() * 0.95f);
+        camera->orthographicSize =
+            std::max({0.4f, bounds.extents.magnitude() * 0.95f, CardFit(bounds, look)});
         camera->clearFlags = CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0.98f, 0.95f, 0.9f, 0.0f);
         Texture2D card = Frame();
@@ -232,6 +278,7 @@ TEST_F(HomeRenderTest, EveryVariantHasACardPictureOfItsModel) {
             covered += px[i] > 128 ? 1 : 0;
         EXPECT_GT(covered, px.size() / 4 / 25) << prefab;
         EXPECT_LT(covered, px.size() / 4 * 9 / 10) << prefab;
+        EXPECT_EQ(OpaqueOnTheRim(card, card.width() / 16), 0u) << prefab << " touches its card's edge";
         if (writeTo) {
             std::vector<uint8_t> png = ImageConversion::EncodeToPNG(card);
             std::string path = std::string(writeTo) + "/" + picture.substr(5) + ".png";
