@@ -176,4 +176,47 @@ TEST_F(KillResumeTest, AKillRightAfterAHomePurchaseKeepsBothThePriceAndTheSpot) 
     EXPECT_EQ(Read<Data>(again, "Data_save.json").StarCount, 2);
 }
 
+// Killed in room 1's drag step: the next start reopens the room at that step and the room's guide
+// picks up there, at the box, not at the clutter already cleared. (The first run plays with the guides
+// switched off, so that its taps reach the room; the guide table on disk then says the room's guide
+// is under way, as a new player's says.)
+TEST_F(KillResumeTest, AKillInTheDragStepResumesTheRoomsGuideAtTheBox) {
+    const fs::path data = dir / "run" / "data";
+    fs::create_directories(data);
+    const std::string shipped =
+        File::ReadAllText(TH_SOURCE_ASSETS_DIR "/Resources/Config/GuideConfig.json").value_or("");
+    const std::string unfinished = "\"Finished\": 0";
+    // The shipped table with its first `count` guides marked finished.
+    auto finishedUpTo = [&](size_t count) {
+        std::string guides = shipped;
+        size_t at = 0;
+        for (size_t done = 0; done < count && (at = guides.find(unfinished, at)) != std::string::npos; ++done)
+            guides.replace(at, unfinished.size(), "\"Finished\": 1");
+        return guides;
+    };
+    ASSERT_NE(shipped.find(unfinished), std::string::npos);
+    ASSERT_TRUE(File::WriteAllText((data / "GuideConfig.json").string(), finishedUpTo(100)));
+    {
+        test::RunningGame game(
+            dir / "run", TH_GAME_EXE,
+            "--headless --level 1 " + Script("unpack",
+                                             "wait 9\ntap @Room/Laundry/RemoveButton\nwait 3\n"
+                                             "tap @Room/CardboardBox/RemoveButton\nwait 3\n"
+                                             "tap @FinishButton\nwait 100000\n"));
+        ASSERT_TRUE(game.WaitUntil(
+            [&] { return game.ReadData("Level1_save.json").find("\"LevelSteep\":4") != std::string::npos; },
+            60s))
+            << game.Output();
+        game.Kill();
+    }
+    // The home's first visit is behind the player, the room's guide under way.
+    ASSERT_TRUE(File::WriteAllText((data / "GuideConfig.json").string(), finishedUpTo(1)));
+    test::RunningGame again(dir / "run", TH_GAME_EXE, "--headless --frames 900");
+    ASSERT_EQ(again.WaitForExit(120s), 0) << again.Output();
+    const std::string output = again.Output();
+    EXPECT_NE(output.find("Scene Level1 entered"), std::string::npos) << output;
+    EXPECT_NE(output.find("guide 2 picks up at sub-step 209 for level step 4"), std::string::npos) << output;
+    EXPECT_EQ(Read<LevelSaver>(again, "Level1_save.json").LevelSteep, LevelStep::AddtoNewDragfurniture);
+}
+
 }  // namespace
