@@ -93,9 +93,12 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$sanitize" -DCMAKE_BUILD_TYPE=Deb
     -DTH_BUILD_BENCH=OFF
 
 phase "tests (ASan + UBSan)"
+# The per-room proofs (each room played to three stars, each room's photograph) all run in the Release
+# phase; under the sanitizers the cosy loft (room 12), which uses every mechanism of the rooms before it,
+# stands for them, which keeps this phase within the CI machine's time.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
-    ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
+    ctest --test-dir "$sanitize" --output-on-failure -j "$jobs" -E 'EveryRoom\.Room(0[0-9]|1[01])_'
 
 # --- ThreadSanitizer: the ads and SDK tests (the ad network's thread beside the main loop) ---
 phase "tests (ThreadSanitizer, ads and SDK)"
