@@ -24,7 +24,8 @@ class Transform;
 // catalog that ships with the app and can be replaced by a newer one from the content server.
 //
 // Main thread only. Every operation returns a handle at once and runs on the main loop: it never
-// completes in the frame it was asked for, network work runs on worker threads, and results arrive
+// completes in the frame it was asked for (scene loads and unloads start in that frame, so a switch
+// costs only the scene manager's own frames), network work runs on worker threads, and results arrive
 // on the main thread. Failures are results (Status() Failed, Error() says why), never exceptions; AsTask()
 // turns a handle into a task that fails with AssetException. Operations asked for before
 // initialisation wait for it (and start it with the default settings when nobody did).
