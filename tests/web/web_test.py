@@ -145,6 +145,8 @@ def main():
             now = state()["flushes"]
             if now != flushes:
                 flushes, settled = now, time.time()
+        # What the player has once the ending's stars and coins have flown in and been saved.
+        played = state()
 
         # A reload reads the progress back from IndexedDB.
         browser.navigate(page)
@@ -153,7 +155,8 @@ def main():
         check(1 in after["finished"] and after["levelStars"] == played["levelStars"] and after["stars"] == played["stars"]
               and after["jem"] == played["jem"],
               f"progress survived the reload (finished {after['finished']}, room 1 stars {after['levelStars']}, "
-              f"stars {after['stars']}, diamonds {after['jem']})")
+              f"stars {after['stars']}, diamonds {after['jem']}; before the reload: finished {played['finished']}, "
+              f"room 1 stars {played['levelStars']}, stars {played['stars']}, diamonds {played['jem']})")
         time.sleep(1.0)
         browser.screenshot(os.path.join(args.out, "home_after_reload.png"))
 
