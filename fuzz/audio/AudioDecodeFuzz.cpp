@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(th::WavDecoder::Decode(bytes));
     Check(th::Mp3Decoder::Decode(bytes));
     th::AudioClipResult r = th::AudioClip::Load("fuzz", bytes);
-    if (r.clip && r.clip->data().size() != static_cast<size_t>(r.clip->samples()) * r.clip->channels())
+    if (r.clip &&
+        r.clip->floatSamples().size() != static_cast<size_t>(r.clip->samples()) * r.clip->channels())
         std::abort();
     return 0;
 }
