@@ -28,7 +28,8 @@ struct Model {
     std::vector<std::string> materialNames;
     std::shared_ptr<Mesh> mesh;
 
-    // Builds `mesh` and `materialNames` from the parts (part meshes come from the primitive cache).
+    // Builds `mesh` and `materialNames` from the parts. The mesh holds exactly its vertices (no spare
+    // capacity); the part primitives are built for it and not kept.
     void Build();
 };
 

@@ -15,7 +15,14 @@ namespace {
 // clockwise-front convention, fixed per face from the outward direction.
 class FlatBuilder {
 public:
-    explicit FlatBuilder(Color color) : color_(color) {}
+    // `triangles`: how many triangles the shape has at most (degenerate ones are left out).
+    FlatBuilder(Color color, size_t triangles) : color_(color) {
+        mesh_->vertices.reserve(triangles * 3);
+        mesh_->normals.reserve(triangles * 3);
+        mesh_->colors.reserve(triangles * 3);
+        mesh_->uv.reserve(triangles * 3);
+        mesh_->indices.reserve(triangles * 3);
+    }
 
     void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
         Vector3 n = Vector3::Cross(b - a, c - a);
@@ -45,6 +52,12 @@ public:
         Triangle(a, c, d, outward);
     }
     std::shared_ptr<Mesh> Finish() {
+        // Shapes that drop degenerate triangles (cone tips) hand back what they did not use.
+        mesh_->vertices.shrink_to_fit();
+        mesh_->normals.shrink_to_fit();
+        mesh_->colors.shrink_to_fit();
+        mesh_->uv.shrink_to_fit();
+        mesh_->indices.shrink_to_fit();
         mesh_->MarkChanged();
         return std::move(mesh_);
     }
@@ -60,8 +73,10 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, Color color) {
     Vector3 h = size * 0.5f;
     float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     Vector3 a = h - Vector3(r, r, r);
-    FlatBuilder fb(color);
-    if (r <= 1e-5f) {
+    bool sharp = r <= 1e-5f;
+    // Six faces of two triangles, or of a 5 x 5 grid of quads with the bevels.
+    FlatBuilder fb(color, sharp ? 12 : 6 * 25 * 2);
+    if (sharp) {
         Vector3 c[8];
         for (int i = 0; i < 8; ++i)
             c[i] = {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
@@ -109,7 +124,7 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, Color color) {
 
 // Around the y axis: radii at the bottom and the top (a cone has top radius 0), unit height.
 std::shared_ptr<Mesh> Lathe(int segments, float bottomRadius, float topRadius, Color color) {
-    FlatBuilder fb(color);
+    FlatBuilder fb(color, static_cast<size_t>(segments) * 4);
     const float y0 = -0.5f, y1 = 0.5f;
     for (int i = 0; i < segments; ++i) {
         float a0 = static_cast<float>(i) / static_cast<float>(segments) * 2.0f * Mathf::PI;
@@ -127,8 +142,8 @@ std::shared_ptr<Mesh> Lathe(int segments, float bottomRadius, float topRadius, C
 }
 
 std::shared_ptr<Mesh> Sphere(int segments, Color color) {
-    FlatBuilder fb(color);
     int rings = std::max(3, segments / 2);
+    FlatBuilder fb(color, static_cast<size_t>(rings) * static_cast<size_t>(segments) * 2);
     auto point = [&](int ring, int seg) {
         float theta = static_cast<float>(ring) / static_cast<float>(rings) * Mathf::PI;
         float phi = static_cast<float>(seg) / static_cast<float>(segments) * 2.0f * Mathf::PI;
@@ -142,7 +157,7 @@ std::shared_ptr<Mesh> Sphere(int segments, Color color) {
 }
 
 std::shared_ptr<Mesh> Wedge(Color color) {
-    FlatBuilder fb(color);
+    FlatBuilder fb(color, 8);
     // Cross-section in y-z: full at the bottom, the top edge along the back (+z).
     Vector3 bl(-0.5f, -0.5f, -0.5f), br(0.5f, -0.5f, -0.5f), blb(-0.5f, -0.5f, 0.5f), brb(0.5f, -0.5f, 0.5f);
     Vector3 tl(-0.5f, 0.5f, 0.5f), tr(0.5f, 0.5f, 0.5f);
@@ -160,7 +175,7 @@ std::shared_ptr<Mesh> Wedge(Color color) {
 }
 
 std::shared_ptr<Mesh> Plane(Color color) {
-    FlatBuilder fb(color);
+    FlatBuilder fb(color, 2);
     fb.QuadFacing({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, Vector3::up());
     return fb.Finish();
 }
@@ -263,6 +278,11 @@ std::shared_ptr<Mesh> PrimitiveMesh::Cached(const PrimitiveParams& params) {
 void PrimitiveMesh::ClearCache() {
     std::lock_guard lock(g_cacheMutex);
     MeshCache().clear();
+}
+
+size_t PrimitiveMesh::cachedCount() {
+    std::lock_guard lock(g_cacheMutex);
+    return MeshCache().size();
 }
 
 }  // namespace th

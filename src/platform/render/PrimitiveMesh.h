@@ -28,11 +28,15 @@ struct PrimitiveParams {
 
 class PrimitiveMesh {
 public:
+    // A new mesh holding exactly its vertices (no spare capacity).
     static std::shared_ptr<Mesh> Build(const PrimitiveParams& params);
-    // Built once per key and shared.
+    // Built once per key and shared, for primitives drawn as they are; models build their parts
+    // with `Build` and keep only the merged mesh.
     static std::shared_ptr<Mesh> Cached(const PrimitiveParams& params);
     static bool ParseShape(std::string_view name, PrimitiveShape& out);
     static void ClearCache();
+    // How many primitives the cache holds.
+    static size_t cachedCount();
 };
 
 }  // namespace th

@@ -9,6 +9,7 @@
 #include "platform/async/Task.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/storage/File.h"
@@ -267,6 +268,13 @@ TEST_F(AssetSystemTest, ModelsAreInstantiableOutOfTheBox) {
     EXPECT_NE(handle.Result()->GetComponent<MeshRenderer>(), nullptr);
     auto model = Load<Model>("models/box");
     EXPECT_EQ(model.Result()->parts.size(), 1u);
+    // A second instance draws the same mesh as the first: the model's, not a copy.
+    auto second = AssetSystem::InstantiateAsync("models/box");
+    ASSERT_TRUE(Wait(second));
+    ASSERT_EQ(second.Status(), AsyncOperationStatus::Succeeded) << second.Error();
+    const std::shared_ptr<Mesh>& mesh = model.Result()->mesh;
+    EXPECT_EQ(handle.Result()->GetComponent<MeshFilter>()->sharedMesh, mesh);
+    EXPECT_EQ(second.Result()->GetComponent<MeshFilter>()->sharedMesh, mesh);
 }
 
 TEST_F(AssetSystemTest, ACorruptShippedBundleIsRejected) {

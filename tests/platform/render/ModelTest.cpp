@@ -93,6 +93,57 @@ TEST_F(ModelTest, ParsesPartsMirrorsAndGroupsByMaterial) {
     EXPECT_EQ(mesh.GetSubMesh(1).indexStart, mesh.GetSubMesh(0).indexCount);
 }
 
+// Capacity beyond the size is memory held for nothing once a mesh is finished.
+void ExpectNoSpareCapacity(const Mesh& m) {
+    EXPECT_EQ(m.vertices.capacity(), m.vertices.size());
+    EXPECT_EQ(m.normals.capacity(), m.normals.size());
+    EXPECT_EQ(m.colors.capacity(), m.colors.size());
+    EXPECT_EQ(m.uv.capacity(), m.uv.size());
+    EXPECT_EQ(m.indices.capacity(), m.indices.size());
+    EXPECT_EQ(m.partBounds.capacity(), m.partBounds.size());
+}
+
+TEST_F(ModelTest, BuiltMeshesHoldExactlyTheirGeometryAndNoPartPrimitives) {
+    PrimitiveMesh::ClearCache();
+    std::string error;
+    // A cone drops its degenerate tip triangles; mirrored legs share one primitive while building.
+    auto model = ModelLibrary::Parse(R"({"name": "lamp", "parts": [
+        {"shape": "roundedBox", "size": [0.4, 0.05, 0.4], "position": [0, 0.45, 0], "material": "wood"},
+        {"shape": "cone", "size": [0.3, 0.2, 0.3], "position": [0, 0.6, 0], "material": "fabric"},
+        {"shape": "cylinder", "size": [0.04, 0.42, 0.04], "position": [0.15, 0.21, 0.15], "mirror": "xz"},
+        {"shape": "sphere", "size": [0.1, 0.1, 0.1], "position": [0, 0.8, 0], "color": "#FF000080"}]})",
+                                     error);
+    ASSERT_TRUE(model.has_value()) << error;
+    const Mesh& mesh = *model->mesh;
+    ASSERT_TRUE(mesh.IsValid());
+    ExpectNoSpareCapacity(mesh);
+    EXPECT_EQ(mesh.partBounds.size(), 7u);
+    // The merged mesh is the model's only geometry: nothing else keeps the part primitives.
+    EXPECT_EQ(PrimitiveMesh::cachedCount(), 0u);
+    EXPECT_EQ(model->mesh.use_count(), 1);
+    size_t expected = 0;
+    for (const ModelPart& part : model->parts)
+        expected += PrimitiveMesh::Build(part.geometry)->vertices.size();
+    EXPECT_EQ(mesh.vertices.size(), expected);
+    EXPECT_EQ(mesh.colors.back(), Color(1, 0, 0, 128.0f / 255.0f));
+
+    for (PrimitiveShape shape :
+         {PrimitiveShape::Box, PrimitiveShape::RoundedBox, PrimitiveShape::Cylinder, PrimitiveShape::Sphere,
+          PrimitiveShape::Cone, PrimitiveShape::Wedge, PrimitiveShape::Plane}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        PrimitiveParams p;
+        p.shape = shape;
+        p.radius = 0.0f;  // a rounded box without rounding is a plain box
+        ExpectNoSpareCapacity(*PrimitiveMesh::Build(p));
+        p.radius = 0.2f;
+        p.segments = 5;
+        ExpectNoSpareCapacity(*PrimitiveMesh::Build(p));
+    }
+    // Primitives drawn on their own are still built once and shared.
+    EXPECT_EQ(PrimitiveMesh::Cached(PrimitiveParams{}), PrimitiveMesh::Cached(PrimitiveParams{}));
+    EXPECT_EQ(PrimitiveMesh::cachedCount(), 1u);
+}
+
 TEST_F(ModelTest, MalformedModelsSayWhatIsWrong) {
     struct Case {
         const char* text;
