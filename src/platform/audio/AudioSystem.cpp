@@ -60,6 +60,20 @@ AudioState& S() {
     return *state;
 }
 
+// Frames mixed and handed over at a time.
+constexpr std::int64_t kMaxBlockFrames = 4096;
+
+void MixBlock(AudioState& s, int frames, double blockStart) {
+    s.block.assign(static_cast<size_t>(frames) * static_cast<size_t>(s.channels), 0.0f);
+    bool audible = false;
+    if (!AudioListener::pause()) {
+        for (AudioSource* source : s.sources)
+            audible |= source->MixInto(s.block, s.channels, s.frequency, blockStart);
+        AudioMixer::Clamp(s.block);
+    }
+    s.backend->Submit(s.block, frames, audible);
+}
+
 }  // namespace
 
 NullAudioBackend& AudioSystem::UseNullBackend() {
@@ -95,17 +109,17 @@ void AudioSystem::MixToNow() {
     const std::int64_t targetFrames = std::llround(target * s.frequency);
     const std::int64_t count = targetFrames - s.frames;
     if (count <= 0) return;
-    const int frames = static_cast<int>(std::min<std::int64_t>(count, 1 << 24));
-    const double blockStart = s.mixed();
-    s.block.assign(static_cast<size_t>(frames) * static_cast<size_t>(s.channels), 0.0f);
-    bool audible = false;
-    if (!AudioListener::pause()) {
-        for (AudioSource* source : s.sources)
-            audible |= source->MixInto(s.block, s.channels, s.frequency, blockStart);
-        AudioMixer::Clamp(s.block);
+    // After a long frame (a load, a stall) the time to catch up is mixed in short blocks, so the
+    // block stays small; more than 2^24 frames behind and the oldest part is skipped unmixed.
+    std::int64_t left = std::min<std::int64_t>(count, 1 << 24);
+    std::int64_t start = s.frames + (count - left);
+    while (left > 0) {
+        const int frames = static_cast<int>(std::min<std::int64_t>(left, kMaxBlockFrames));
+        MixBlock(s, frames, s.baseTime + static_cast<double>(start) / s.frequency);
+        start += frames;
+        left -= frames;
     }
     s.frames += count;
-    s.backend->Submit(s.block, frames, audible);
 }
 
 double AudioSystem::mixedTime() {

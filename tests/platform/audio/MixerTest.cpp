@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "AudioTestSupport.h"
@@ -135,6 +138,49 @@ TEST_F(MixerTest, BlocksCutAnywhereGiveTheSameSound) {
         for (size_t i = 0; i < one.size(); ++i)
             ASSERT_NEAR(cut[i], one[i], 1e-6f) << "frame " << i;
     }
+}
+
+// The recording backend that also notes the longest block handed to it.
+class BlockSizeBackend : public NullAudioBackend {
+public:
+    void Submit(std::span<const float> interleaved, int frames, bool audible) override {
+        longest = std::max(longest, frames);
+        NullAudioBackend::Submit(interleaved, frames, audible);
+    }
+    int longest = 0;
+};
+
+TEST_F(MixerTest, ALongFrameIsMixedInShortBlocksThatSoundTheSame) {
+    auto clip = AudioClip::Create("wave", 5000, 1, 44100);
+    std::vector<float> data;
+    for (int i = 0; i < 5000; ++i)
+        data.push_back(static_cast<float>((i * 37) % 200) / 200.0f - 0.5f);
+    clip->SetData(data, 0);
+    auto play = [&](bool longFrame) {
+        auto recorder = std::make_unique<BlockSizeBackend>();
+        BlockSizeBackend& rec = *recorder;
+        rec.SetCaptureOutput(true);
+        AudioSystem::UseBackend(std::move(recorder));
+        AudioSource* s = NewSource("Tune", clip);
+        s->loop = true;
+        s->Play();
+        if (longFrame) {
+            for (int i = 0; i < 12; ++i)
+                Engine::Step(0.25);  // a load or a stall: a quarter second a frame
+        } else {
+            Frames(180);
+        }
+        Object::DestroyImmediate(s->gameObject());
+        return std::make_pair(rec.capturedOutput(), rec.longest);
+    };
+    const auto [steady, steadyLongest] = play(false);
+    Engine::Reset();
+    const auto [stalled, stalledLongest] = play(true);
+    EXPECT_EQ(stalled.size(), 3u * 44100u * 2u);
+    EXPECT_LE(stalledLongest, 4096);
+    ASSERT_EQ(stalled.size(), steady.size());
+    for (size_t i = 0; i < steady.size(); ++i)
+        ASSERT_NEAR(stalled[i], steady[i], 1e-6f) << "sample " << i;
 }
 
 TEST_F(MixerTest, NonLoopingVoiceStopsInsideTheBlock) {
