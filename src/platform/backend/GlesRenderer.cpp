@@ -248,7 +248,7 @@ GlesRenderer::GpuMesh* GlesRenderer::MeshFor(const Mesh& mesh) {
         Vector3 p = mesh.vertices[i];
         Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
         Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
-        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        Color c = i < mesh.colors.size() ? Color(mesh.colors[i]) : Color::white();
         v = {{p.x, p.y, p.z},
              {n.x, n.y, n.z},
              {uv.x, uv.y},

@@ -66,7 +66,7 @@ void Mesh::Append(const Mesh& other, const Vector3& offset) {
     };
     fill(normals, other.normals, Vector3::up());
     fill(uv, other.uv, Vector2::zero());
-    fill(colors, other.colors, Color::white());
+    fill(colors, other.colors, Color32::white());
     for (uint32_t i : other.indices)
         indices.push_back(base + i);
     if (!subMeshes_.empty()) subMeshes_.back().indexCount += static_cast<uint32_t>(other.indices.size());

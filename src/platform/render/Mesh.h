@@ -5,7 +5,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/math/Bounds.h"
-#include "platform/math/Color.h"
+#include "platform/math/Color32.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -23,7 +23,7 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
-    std::vector<Color> colors;  // multiplied with the material colour; empty = white
+    std::vector<Color32> colors;  // multiplied with the material colour, 8 bits a channel; empty = white
     std::vector<uint32_t> indices;
     // Local boxes of the solid parts (models fill these); the renderer finds the surface under a
     // contact shadow among them. Empty: the mesh's bounds stand for the whole.

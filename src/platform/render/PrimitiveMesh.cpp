@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    Color color_;
+    Color32 color_;
     std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
 };
 

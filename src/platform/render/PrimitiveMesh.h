@@ -18,9 +18,9 @@ enum class PrimitiveShape { Box, RoundedBox, Cylinder, Sphere, Cone, Wedge, Plan
 struct PrimitiveParams {
     PrimitiveShape shape = PrimitiveShape::Box;
     Vector3 size = Vector3::one();
-    float radius = 0.08f;  // rounded box corner radius (clamped to half the smallest side)
-    int segments = 0;      // around cylinders, cones and spheres; 0 = a sensible low-poly default
-    Color color = Color::white();
+    float radius = 0.08f;          // rounded box corner radius (clamped to half the smallest side)
+    int segments = 0;              // around cylinders, cones and spheres; 0 = a sensible low-poly default
+    Color color = Color::white();  // kept in the mesh at 8 bits a channel
 
     // Text identifying the geometry, for caching.
     std::string Key() const;

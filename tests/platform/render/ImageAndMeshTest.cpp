@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/render/ImageConversion.h"
 #include "platform/render/Mesh.h"
@@ -88,7 +89,7 @@ TEST(MeshTest, BoundsValidityAndAppend) {
     EXPECT_EQ(m.bounds().max(), Vector3(1, 1, 0));
 
     Mesh other = m;
-    other.colors = {Color::red(), Color::red(), Color::red()};
+    other.colors = {Color32(255, 0, 0), Color32(255, 0, 0), Color32(255, 0, 0)};
     m.SetSubMeshes({{0, 3}});
     m.Append(other, {0, 0, 2});
     EXPECT_TRUE(m.IsValid());
@@ -102,4 +103,17 @@ TEST(MeshTest, BoundsValidityAndAppend) {
 
     m.indices.push_back(99);
     EXPECT_FALSE(m.IsValid());
+}
+
+// Vertex colours are kept at 8 bits a channel: colours read from "#RRGGBB" text must reach the
+// renderer bit for bit as they were read, and other colours round to the nearest byte.
+TEST(MeshTest, VertexColoursKeepEightBitColoursExactly) {
+    for (int v = 0; v < 256; ++v) {
+        auto byte = static_cast<uint8_t>(v);
+        Color read = Color::FromBytes(byte, 255 - byte, byte, 255 - byte);
+        Color kept = Color32(read);
+        EXPECT_EQ(std::memcmp(&read, &kept, sizeof(Color)), 0) << v;
+    }
+    EXPECT_EQ(Color32(Color(0.2f, 1.5f, -0.2f, 0.5f)), Color32(51, 255, 0, 128));
+    EXPECT_EQ(Color(Color32::white()), Color::white());
 }
