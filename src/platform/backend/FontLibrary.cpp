@@ -24,7 +24,10 @@ namespace th {
 
 namespace {
 
-constexpr int kPageSize = 1024;
+// Atlas pages hold coverage only (Alpha8). A room's text takes about a third of a 512 page; more
+// pages open as glyphs arrive, and a glyph too large for one gets a page of its own.
+constexpr int kPageSize = 512;
+constexpr int kLargestPage = 1024;
 constexpr int kReferencePixels = 256;  // advances are measured once here and scaled
 
 const char* kTextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -214,26 +217,32 @@ float FontLibrary::Ascender(std::string_view font, bool bold, float pixelSize) {
     return f->AscenderInEms() * pixelSize;
 }
 
+int FontLibrary::AddPage(int size) {
+    auto tex = std::make_shared<Texture2D>(size, size, TextureFormat::Alpha8);
+    tex->SetName("Glyph atlas " + std::to_string(pages_.size()));
+    pages_.push_back(std::move(tex));
+    dirty_.push_back(true);
+    return static_cast<int>(pages_.size()) - 1;
+}
+
 bool FontLibrary::Place(int w, int h, int& page, int& x, int& y) {
-    if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
-    if (pages_.empty() || cursorX_ + w + 1 > kPageSize) {
+    if (w + 2 > kLargestPage || h + 2 > kLargestPage) return false;
+    if (w + 2 > kPageSize || h + 2 > kPageSize) {
+        page = AddPage(kLargestPage);
+        x = y = 1;
+        return true;
+    }
+    if (current_ >= 0 && cursorX_ + w + 1 > kPageSize) {
         cursorX_ = 1;
         cursorY_ += rowHeight_ + 1;
         rowHeight_ = 0;
     }
-    if (pages_.empty() || cursorY_ + h + 1 > kPageSize) {
-        auto tex = std::make_shared<Texture2D>(kPageSize, kPageSize);
-        tex->SetName("Glyph atlas " + std::to_string(pages_.size()));
-        // White everywhere; glyph coverage goes into alpha.
-        auto* px = tex->mutableData();
-        for (size_t i = 0; i < static_cast<size_t>(kPageSize) * kPageSize; ++i)
-            px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
-        pages_.push_back(std::move(tex));
-        dirty_.push_back(true);
+    if (current_ < 0 || cursorY_ + h + 1 > kPageSize) {
+        current_ = AddPage(kPageSize);
         cursorX_ = cursorY_ = 1;
         rowHeight_ = 0;
     }
-    page = static_cast<int>(pages_.size()) - 1;
+    page = current_;
     x = cursorX_;
     y = cursorY_;
     cursorX_ += w + 1;
@@ -254,17 +263,17 @@ const FontLibrary::Glyph* FontLibrary::GetGlyph(std::string_view font, bool bold
         int page = -1, x = 0, y = 0;
         if (g.width > 0 && g.height > 0 && Place(g.width, g.height, page, x, y)) {
             Texture2D& tex = *pages_[static_cast<size_t>(page)];
+            const auto size = static_cast<size_t>(tex.width());
             uint8_t* px = tex.mutableData();
             for (int r = 0; r < g.height; ++r) {
                 // Coverage rows run top-down; texture rows bottom-up.
-                int ty = y + (g.height - 1 - r);
-                for (int c = 0; c < g.width; ++c)
-                    px[(static_cast<size_t>(ty) * kPageSize + static_cast<size_t>(x + c)) * 4 + 3] =
-                        coverage[static_cast<size_t>(r * g.width + c)];
+                size_t ty = static_cast<size_t>(y + (g.height - 1 - r));
+                std::copy_n(&coverage[static_cast<size_t>(r * g.width)], g.width,
+                            &px[ty * size + static_cast<size_t>(x)]);
             }
             dirty_[static_cast<size_t>(page)] = true;
             g.page = page;
-            float s = static_cast<float>(kPageSize);
+            float s = static_cast<float>(size);
             g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(g.width) / s,
                     static_cast<float>(g.height) / s};
         }

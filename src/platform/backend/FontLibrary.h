@@ -14,7 +14,7 @@
 namespace th {
 
 // The game's fonts through FreeType: real text metrics for UI layout and glyphs rasterized on demand
-// into atlas textures (white, coverage in alpha) for drawing.
+// into atlas textures (Alpha8: white, coverage in alpha) for drawing.
 //
 // Font keys: "" or "text" is the text font (DejaVu Sans), "display" the rounded display font
 // (Quicksand Bold); any other key is assets/fonts/<key>.ttf or .otf when it exists, else the text font.
@@ -51,6 +51,7 @@ public:
 private:
     struct Face;
     Face* FaceFor(std::string_view font, bool bold) const;
+    int AddPage(int size);
     bool Place(int w, int h, int& page, int& x, int& y);
 
     void* library_ = nullptr;
@@ -58,6 +59,7 @@ private:
     std::map<std::tuple<Face*, int, char32_t>, Glyph> glyphs_;
     std::vector<std::shared_ptr<Texture2D>> pages_;
     std::vector<bool> dirty_;
+    int current_ = -1;  // the page glyphs are packed into
     int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
 };
 

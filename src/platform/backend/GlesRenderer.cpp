@@ -287,20 +287,38 @@ GLuint GlesRenderer::TextureFor(const Texture2D* texture) {
     glBindTexture(GL_TEXTURE_2D, slot->id);
     if (slot->version != texture->version()) {
         slot->version = texture->version();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->rawData().data());
-        bool mip = texture->filterMode == FilterMode::Trilinear;
-        if (mip) glGenerateMipmap(GL_TEXTURE_2D);
-        GLint mag = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
-        GLint wrap = texture->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        Upload(*texture);
     }
     return slot->id;
+}
+
+void GlesRenderer::Upload(const Texture2D& texture) {
+    // Textures are owned mutable; the upload may repaint or release their CPU copy without changing
+    // what they show.
+    auto& t = const_cast<Texture2D&>(texture);
+    t.PrepareUpload();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // One-channel images sample as (a, 0, 0, 1); the shaders turn them into white with that alpha
+    // (WebGL has no texture swizzle).
+    bool alpha = t.format() == TextureFormat::Alpha8;
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, t.rawData().data());
+    bool mip = t.filterMode == FilterMode::Trilinear;
+    if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = t.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mip ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    GLint wrap = t.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.FinishUpload();
+}
+
+void GlesRenderer::BindTexture(GlProgram& program, const Texture2D* texture) {
+    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    bool alpha = texture && texture->format() == TextureFormat::Alpha8;
+    glUniform1i(program.Uniform("uAlphaOnly"), alpha ? 1 : 0);
 }
 
 GlTarget* GlesRenderer::TargetFor(const RenderTexture* rt) {
@@ -532,7 +550,7 @@ void GlesRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& camera,
             quadProgram_.Use();
             glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, (viewProj * item.model).e);
             glUniform1i(quadProgram_.Uniform("uTex"), 0);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(tex));
+            BindTexture(quadProgram_, tex);
             glBindVertexArray(quadVao_);
             glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size() * sizeof(QuadVertex)),
@@ -558,7 +576,7 @@ void GlesRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& camera,
         glUniform1i(meshProgram_.Uniform("uPremultiply"), m.premultiplyAlpha() ? 1 : 0);
         glUniform1f(meshProgram_.Uniform("uGloss"), m.GetFloat("_Glossiness"));
         glUniform1f(meshProgram_.Uniform("uEmission"), m.GetFloat("_Emission"));
-        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture.get()));
+        BindTexture(meshProgram_, m.mainTexture.get());
         glBindVertexArray(gpu->vao);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
@@ -634,6 +652,7 @@ void GlesRenderer::DrawContactShadows(const Camera& camera, const std::vector<Re
     glUniform1i(quadProgram_.Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(quadProgram_.Uniform("uAlphaOnly"), 0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -755,7 +774,7 @@ void GlesRenderer::DrawParticles(const ParticleSystemRenderer& r, const Material
     glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, viewProj.e);
     glUniform1i(quadProgram_.Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(pic.texture.get()));
+    BindTexture(quadProgram_, pic.texture.get());
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex)), quads.data(),
@@ -827,7 +846,7 @@ void GlesRenderer::DrawQuads(const Texture2D* texture, const std::vector<QuadVer
     glUniformMatrix4fv(quadProgram_.Uniform("uMatrix"), 1, GL_FALSE, matrix.e);
     glUniform1i(quadProgram_.Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
+    BindTexture(quadProgram_, texture);
     glEnable(GL_BLEND);
     // Colour blends normally; alpha accumulates coverage so read-back images keep a sensible alpha.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -74,6 +74,9 @@ private:
     bool Init(std::string& error);
     GpuMesh* MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture2D* texture);
+    void Upload(const Texture2D& texture);
+    // Binds the texture (white when null) to unit 0 and tells `program` how to sample its format.
+    void BindTexture(GlProgram& program, const Texture2D* texture);
     GlTarget* TargetFor(const RenderTexture* rt);
     GlTarget& ScreenTarget();
     void Sweep();

@@ -29,6 +29,7 @@ in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform int uAlphaOnly;
 uniform int uLit;
 uniform int uAlphaTest;
 uniform float uCutoff;
@@ -42,7 +43,9 @@ uniform float uGloss;
 uniform float uEmission;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = uColor * vColor * texture(uTex, vUv);
+    vec4 texel = texture(uTex, vUv);
+    if (uAlphaOnly == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    vec4 albedo = uColor * vColor * texel;
     if (uAlphaTest == 1 && albedo.a < uCutoff) discard;
     vec3 c = albedo.rgb;
     if (uLit == 1) {
@@ -107,8 +110,13 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uAlphaOnly;  // one-channel images: white with the red channel as alpha
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() {
+    vec4 texel = texture(uTex, vUv);
+    if (uAlphaOnly == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    fragColor = texel * vColor;
+}
 )";
 
 }  // namespace th::gles

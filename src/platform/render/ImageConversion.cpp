@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/log/Debug.h"
+
 // The one place the stb image implementations are compiled.
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -43,29 +45,42 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// Rows top first, as image files keep them.
+// Rows top first, as image files keep them, with `channels` of each pixel's RGBA (Alpha8 pixels read
+// as white).
 std::vector<uint8_t> TopDown(const Texture2D& t, int channels) {
     size_t w = static_cast<size_t>(t.width()), h = static_cast<size_t>(t.height());
+    size_t bpp = static_cast<size_t>(t.bytesPerPixel()), n = static_cast<size_t>(channels);
     const std::vector<uint8_t>& src = t.rawData();
-    std::vector<uint8_t> out(w * h * static_cast<size_t>(channels));
+    std::vector<uint8_t> out(w * h * n);
     for (size_t y = 0; y < h; ++y) {
-        const uint8_t* row = &src[(h - 1 - y) * w * 4];
-        uint8_t* dst = &out[y * w * static_cast<size_t>(channels)];
-        if (channels == 4) {
+        const uint8_t* row = &src[(h - 1 - y) * w * bpp];
+        uint8_t* dst = &out[y * w * n];
+        if (bpp == 4 && n == 4) {
             std::memcpy(dst, row, w * 4);
-        } else {
-            for (size_t x = 0; x < w; ++x)
-                for (int c = 0; c < channels; ++c)
-                    dst[x * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
-                        row[x * 4 + static_cast<size_t>(c)];
+            continue;
+        }
+        for (size_t x = 0; x < w; ++x) {
+            const uint8_t* p = row + x * bpp;
+            const uint8_t rgba[4] = {bpp == 4 ? p[0] : uint8_t{255}, bpp == 4 ? p[1] : uint8_t{255},
+                                     bpp == 4 ? p[2] : uint8_t{255}, bpp == 4 ? p[3] : p[0]};
+            std::memcpy(dst + x * n, rgba, n);
         }
     }
     return out;
 }
 
+// Encoders need the pixels; a texture that released them encodes to nothing, with an error.
+bool HasPixels(const Texture2D& t) {
+    if (!t.pixelsReleased()) return true;
+    Debug::LogError("ImageConversion: texture '" + t.name() +
+                    "' released its pixels on upload; nothing to encode");
+    return false;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture) {
+    if (!HasPixels(texture)) return {};
     std::vector<uint8_t> pixels = TopDown(texture, 4);
     std::vector<uint8_t> out;
     stbi_write_png_to_func(&AppendBytes, &out, texture.width(), texture.height(), 4, pixels.data(),
@@ -74,6 +89,7 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture) {
 }
 
 std::vector<uint8_t> ImageConversion::EncodeToJPG(const Texture2D& texture, int quality) {
+    if (!HasPixels(texture)) return {};
     std::vector<uint8_t> pixels = TopDown(texture, 3);
     std::vector<uint8_t> out;
     stbi_write_jpg_to_func(&AppendBytes, &out, texture.width(), texture.height(), 3, pixels.data(),
@@ -92,6 +108,11 @@ bool ImageConversion::LoadImage(Texture2D& texture, const std::vector<uint8_t>& 
         std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * rowBytes],
                     data + static_cast<size_t>(y) * rowBytes, rowBytes);
     stbi_image_free(data);
+    if (texture.format() == TextureFormat::Alpha8) {
+        for (size_t i = 0; i < rgba.size() / 4; ++i)
+            rgba[i] = rgba[i * 4 + 3];
+        rgba.resize(rgba.size() / 4);
+    }
     texture.Resize(w, h);
     texture.LoadRawData(std::move(rgba));
     return true;

@@ -119,3 +119,29 @@ TEST_F(UiRenderTest, SlicedPanelKeepsItsCornersAndTextDrawsGlyphs) {
     for (int x = 100; x < 440; x += 7)
         EXPECT_GT(image.GetPixel(x, 420).r, 0.9f) << x;
 }
+
+TEST_F(UiRenderTest, TextShowsItsColourOverTheGlyphShapesOnly) {
+    // A large red "O": its ring shows the text colour at full strength, its hole and the box around
+    // it the backdrop. Glyphs drawn as boxes, black or untinted would not.
+    Text* o = Make<Text>("O", {0, 0}, {520, 420});
+    o->text = "O";
+    o->fontSize = 300;
+    o->alignment = TextAnchor::MiddleCenter;
+    o->color = Color::red();
+    Frames(1);
+    Texture2D image = Frame();
+    WritePng(image, "ui_text_colour");
+    const Color backdrop{0.1f, 0.2f, 0.6f, 1};
+    for (int y : {440, 480, 520}) {
+        std::string runs;
+        for (int x = 0; x < 540; ++x) {
+            Color c = image.GetPixel(x, y);
+            char kind = 0;
+            if (c.r > 0.95f && c.g < 0.05f && c.b < 0.05f) kind = 'R';
+            if (std::abs(c.r - backdrop.r) + std::abs(c.g - backdrop.g) + std::abs(c.b - backdrop.b) < 0.03f)
+                kind = 'B';
+            if (kind && (runs.empty() || runs.back() != kind)) runs += kind;
+        }
+        EXPECT_EQ(runs, "BRBRB") << "row " << y;
+    }
+}
