@@ -110,6 +110,10 @@ void RenderLoop::AfterLateUpdate() {
             gles_->Present(window_->drawableWidth(), window_->drawableHeight(), frame.x, frame.y, frame.width,
                            frame.height);
             window_->SwapBuffers();
+        } else {
+            // Off-screen, one frame at a time: a queued frame holds megabytes of the rasterizer's
+            // work (about 5 MB in the largest room) and nobody looks at it before the next.
+            gles_->FinishFrame();
         }
     } else {
         null_->RenderFrame();

@@ -898,4 +898,8 @@ void GlesRenderer::Present(int framebufferWidth, int framebufferHeight, int x, i
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlesRenderer::FinishFrame() {
+    glFinish();
+}
+
 }  // namespace th

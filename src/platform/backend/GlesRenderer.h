@@ -50,6 +50,9 @@ public:
     void Present(int framebufferWidth, int framebufferHeight);
     // Into a frame of the window's framebuffer (from its bottom-left), the rest cleared to black.
     void Present(int framebufferWidth, int framebufferHeight, int x, int y, int width, int height);
+    // Waits until every frame asked for is drawn. Without a window nothing else waits (no swap),
+    // and a software rasterizer would queue the next frame's binned triangles beside this one's.
+    void FinishFrame();
     int samples = 4;
 
     // Tinted textured quads (null texture = white) in the space `matrix` maps to clip space, alpha
