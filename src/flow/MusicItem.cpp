@@ -31,6 +31,11 @@ std::string_view MusicItem::FileNameOf(EnumAudioType type) {
     }
 }
 
+AudioClipLoadType MusicItem::LoadTypeOf(EnumAudioType type, size_t mp3Bytes) {
+    return type == EnumAudioType::BGM || mp3Bytes > kStreamFromBytes ? AudioClipLoadType::Streaming
+                                                                     : AudioClipLoadType::DecompressOnLoad;
+}
+
 void MusicItem::Start() {
     audioURL = FileRequest::UrlFor("Audio/" + std::string(FileNameOf(audioType)) + ".mp3");
     source = GetComponent<AudioSource>();
@@ -45,7 +50,8 @@ Routine MusicItem::LoadClip() {
     std::string error = response.Describe();
     if (response.ok()) {
         AudioClipResult decoded =
-            AudioClip::Load(std::string(FileNameOf(audioType)), response.body, AudioType::MPEG);
+            AudioClip::Load(std::string(FileNameOf(audioType)), response.body, AudioType::MPEG,
+                            LoadTypeOf(audioType, response.body.size()));
         if (decoded) {
             clip = decoded.clip;
             if (source) source->SetClip(clip);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,13 @@ public:
 
     // The file name a kind loads; kinds outside 1 to 4 load the button click.
     static std::string_view FileNameOf(EnumAudioType type);
+
+    // The background music plays from its compressed bytes, decoded as it plays (decoded whole it
+    // would hold megabytes for the life of the game), and so does any file longer than a few
+    // seconds; short effects are decoded once, on load.
+    static AudioClipLoadType LoadTypeOf(EnumAudioType type, size_t mp3Bytes);
+    // About four seconds of MP3 at the 56-64 kbit/s the game's sounds are encoded at.
+    static constexpr size_t kStreamFromBytes = 32 * 1024;
 
     // The sound starts in the first frame in which the clip has finished loading.
     void Play();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "flow/MusicItem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Handheld.h"
+#include "platform/audio/Mp3Stream.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/LogCapture.h"
@@ -137,6 +139,35 @@ TEST_F(AudioSettingsTest, MusicOffStopsAtOnceAndOnRestartsFromTheBeginning) {
     Frames(1);
     EXPECT_TRUE(bgmSource->isPlaying());
     EXPECT_LT(bgmSource->time(), 0.05f);
+}
+
+// The tune plays from its compressed bytes where the build can stream MP3; short effects decode.
+TEST_F(AudioSettingsTest, TheMusicStreamsAndShortEffectsDecodeOnLoad) {
+    using Kind = MusicItem::EnumAudioType;
+    const struct {
+        Kind kind;
+        size_t bytes;
+        AudioClipLoadType expected;
+    } cases[] = {
+        {Kind::BGM, 1000, AudioClipLoadType::Streaming},
+        {Kind::UI_BUTTON, 1096, AudioClipLoadType::DecompressOnLoad},
+        {Kind::FINISH, 18650, AudioClipLoadType::DecompressOnLoad},
+        {Kind::ADD_STAR, MusicItem::kStreamFromBytes + 1, AudioClipLoadType::Streaming},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MusicItem::LoadTypeOf(c.kind, c.bytes), c.expected) << static_cast<int>(c.kind);
+
+    backend->SetCaptureOutput(true);
+    music->Init();
+    ASSERT_TRUE(UntilLoaded());
+    ASSERT_TRUE(item->clip);
+    EXPECT_EQ(item->clip->loadType(),
+              Mp3Stream::available() ? AudioClipLoadType::Streaming : AudioClipLoadType::DecompressOnLoad);
+    EXPECT_EQ(item->clip->samples(), 24 * 44100);
+    Frames(30);
+    const std::vector<float>& out = backend->capturedOutput();
+    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](float v) { return v != 0.0f; }))
+        << "the tune is heard";
 }
 
 TEST_F(AudioSettingsTest, APlayBeforeTheClipLoadedStartsTheFrameAfterLoadingEnds) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/audio/Mp3Decoder.h"
+#include "platform/audio/Mp3Stream.h"
 #include "platform/audio/WavDecoder.h"
 #include "platform/storage/File.h"
 #include "platform/storage/StreamingAssets.h"
@@ -22,6 +23,18 @@ AudioType TypeFromExtension(const std::filesystem::path& path) {
 }
 
 constexpr float kPcm16Scale = 1.0f / 32768.0f;
+
+// A streamed clip of `frames` frames over `bytes`, or why there is none.
+AudioClipResult OpenStreamed(std::string name, std::span<const std::uint8_t> bytes) {
+    auto mp3 = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    std::string error;
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(*mp3, error);
+    if (!stream) return {nullptr, error};
+    if (stream->frames() > std::numeric_limits<int>::max()) return {nullptr, "audio is too long"};
+    return {std::make_shared<AudioClip>(std::move(name), stream->channels(), stream->frequency(),
+                                        static_cast<int>(stream->frames()), std::move(mp3)),
+            {}};
+}
 
 AudioType Sniff(std::span<const std::uint8_t> bytes) {
     if (WavDecoder::LooksLikeWav(bytes)) return AudioType::WAV;
@@ -49,6 +62,15 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     SetName(std::move(name));
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, int samples,
+                     std::shared_ptr<const std::vector<std::uint8_t>> mp3)
+    : channels_(std::max(1, channels)),
+      frequency_(std::max(1, frequency)),
+      samples_(std::max(0, samples)),
+      stream_(std::move(mp3)) {
+    SetName(std::move(name));
+}
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
                                              int frequency) {
     if (channels <= 0 || frequency <= 0 || lengthSamples < 0) return nullptr;
@@ -57,8 +79,11 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
     return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(data));
 }
 
-AudioClipResult AudioClip::Load(std::string name, std::span<const std::uint8_t> bytes, AudioType type) {
+AudioClipResult AudioClip::Load(std::string name, std::span<const std::uint8_t> bytes, AudioType type,
+                                AudioClipLoadType loadType) {
     if (type == AudioType::Unknown) type = Sniff(bytes);
+    if (loadType == AudioClipLoadType::Streaming && type == AudioType::MPEG && Mp3Stream::available())
+        return OpenStreamed(std::move(name), bytes);
     DecodedAudio decoded;
     switch (type) {
         case AudioType::WAV:
@@ -109,6 +134,11 @@ double AudioClip::lengthAsDouble() const {
 }
 
 std::vector<float> AudioClip::floatSamples() const {
+    if (stream_) {
+        std::vector<float> out(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
+        GetData(out, 0);
+        return out;
+    }
     if (!sixteenBit()) return data_;
     std::vector<float> out(pcm16_.size());
     for (size_t i = 0; i < pcm16_.size(); ++i)
@@ -116,12 +146,35 @@ std::vector<float> AudioClip::floatSamples() const {
     return out;
 }
 
+void AudioClip::DecodeStream(std::span<float> out, int offsetSamples) const {
+    std::fill(out.begin(), out.end(), 0.0f);
+    if (out.empty()) return;
+    std::string error;
+    std::unique_ptr<Mp3Stream> stream = Mp3Stream::Open(*stream_, error);
+    if (!stream || stream->channels() != channels_ || !stream->Seek(offsetSamples)) return;
+    std::vector<std::int16_t> chunk(4096 * static_cast<size_t>(channels_));
+    size_t at = 0;
+    while (at < out.size()) {
+        const size_t values = std::min(chunk.size(), out.size() - at);
+        const size_t frames = values / static_cast<size_t>(channels_);
+        const int got =
+            frames > 0 ? stream->Read(std::span(chunk.data(), frames * static_cast<size_t>(channels_))) : 0;
+        const size_t n = std::min(values, static_cast<size_t>(got) * static_cast<size_t>(channels_));
+        for (size_t i = 0; i < n; ++i)
+            out[at + i] = static_cast<float>(chunk[i]) * kPcm16Scale;
+        if (n < values) return;  // the end, or damage: silence from there
+        at += n;
+    }
+}
+
 bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
     if (offsetSamples < 0 || offsetSamples > samples_) return false;
     const size_t total = static_cast<size_t>(samples_) * static_cast<size_t>(channels_);
     const size_t from = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
     const size_t n = std::min(out.size(), total - from);
-    if (sixteenBit()) {
+    if (stream_) {
+        DecodeStream(out.first(n), offsetSamples);
+    } else if (sixteenBit()) {
         for (size_t i = 0; i < n; ++i)
             out[i] = static_cast<float>(pcm16_[from + i]) * kPcm16Scale;
     } else {
@@ -133,11 +186,12 @@ bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
 
 bool AudioClip::SetData(std::span<const float> in, int offsetSamples) {
     if (offsetSamples < 0 || offsetSamples > samples_) return false;
-    // Written samples are kept exactly as given: a 16-bit clip becomes a float one first.
-    if (sixteenBit()) {
+    // Written samples are kept exactly as given: a 16-bit or streamed clip becomes a float one first.
+    if (sixteenBit() || stream_) {
         data_ = floatSamples();
         pcm16_.clear();
         pcm16_.shrink_to_fit();
+        stream_.reset();
     }
     const size_t from = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
     const size_t n = std::min(in.size(), data_.size() - from);

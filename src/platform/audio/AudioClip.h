@@ -23,10 +23,11 @@ struct AudioClipResult {
     explicit operator bool() const { return clip != nullptr; }
 };
 
-// Decoded sound held in memory as interleaved samples: 16-bit for sound decoded at that resolution
-// (half the memory of floats; a whole tune is megabytes), float for generated sound and finer
-// sources. Shared between the sources that play it (std::shared_ptr), immutable while anything
-// plays it except through SetData.
+// Sound held in memory as interleaved samples: 16-bit for sound decoded at that resolution (half
+// the memory of floats), float for generated sound and finer sources; or, for a streamed clip, as
+// the compressed MP3 bytes, decoded by each voice that plays it (AudioStreamWindow). Shared between
+// the sources that play it (std::shared_ptr), immutable while anything plays it except through
+// SetData.
 class AudioClip : public Object {
 public:
     // A silent clip of `lengthSamples` frames, to be filled with SetData (generated sounds, tests).
@@ -34,9 +35,11 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                              int frequency);
 
-    // Decodes WAV or MP3 bytes; Unknown tells the format from the bytes.
+    // Decodes WAV or MP3 bytes; Unknown tells the format from the bytes. A streamed load keeps a copy
+    // of MP3 bytes instead and checks only that they hold frames to play (see AudioClipLoadType).
     static AudioClipResult Load(std::string name, std::span<const std::uint8_t> bytes,
-                                AudioType type = AudioType::Unknown);
+                                AudioType type = AudioType::Unknown,
+                                AudioClipLoadType loadType = AudioClipLoadType::DecompressOnLoad);
     // Reads and decodes a file; the clip is named after the file without its extension. The type
     // comes from the extension (.wav, .mp3) or, failing that, from the bytes.
     static AudioClipResult LoadFile(const std::filesystem::path& path, AudioType type = AudioType::Unknown);
@@ -53,26 +56,45 @@ public:
     float length() const;
     double lengthAsDouble() const;
 
-    // The samples as floats in [-1, 1] (a copy), and how they are held.
+    // How the clip holds its sound (a streamed load falls back to decoding where it cannot stream).
+    AudioClipLoadType loadType() const {
+        return stream_ ? AudioClipLoadType::Streaming : AudioClipLoadType::DecompressOnLoad;
+    }
+    bool streamed() const { return stream_ != nullptr; }
+
+    // The samples as floats in [-1, 1] (a copy; a streamed clip decodes them all for it), and how
+    // they are held.
     std::vector<float> floatSamples() const;
     bool sixteenBit() const { return !pcm16_.empty(); }
-    // Exactly one of the two is filled (both empty for a clip of no frames).
+    // For a clip in memory exactly one of the two is filled (both empty for a clip of no frames, and
+    // for a streamed one).
     const std::vector<float>& floatData() const { return data_; }
     const std::vector<std::int16_t>& pcm16Data() const { return pcm16_; }
-    // Copies interleaved samples starting at frame `offsetSamples`; false when out of range.
+    // The compressed bytes a streamed clip plays from; null for a clip in memory.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& streamBytes() const { return stream_; }
+    // Copies interleaved samples starting at frame `offsetSamples` (a streamed clip decodes them on
+    // the spot); false when out of range. Past a damaged part of a stream, silence.
     bool GetData(std::span<float> out, int offsetSamples) const;
-    // Overwrites interleaved samples starting at frame `offsetSamples` (what does not fit is dropped).
+    // Overwrites interleaved samples starting at frame `offsetSamples` (what does not fit is
+    // dropped). A streamed clip is decoded whole first and stays in memory from then on.
     bool SetData(std::span<const float> in, int offsetSamples);
 
     AudioClip(std::string name, int channels, int frequency, std::vector<float> data);
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> pcm16);
+    // A streamed clip of `samples` frames over MP3 bytes.
+    AudioClip(std::string name, int channels, int frequency, int samples,
+              std::shared_ptr<const std::vector<std::uint8_t>> mp3);
 
 private:
+    // Decodes out.size() values of the stream from frame `offsetSamples` on; silence where it cannot.
+    void DecodeStream(std::span<float> out, int offsetSamples) const;
+
     int channels_;
     int frequency_;
     int samples_;
     std::vector<float> data_;
     std::vector<std::int16_t> pcm16_;
+    std::shared_ptr<const std::vector<std::uint8_t>> stream_;
 };
 
 }  // namespace th

@@ -20,10 +20,22 @@ inline float ToFloat(std::int16_t v) {
     return static_cast<float>(v) * (1.0f / 32768.0f);
 }
 
-// Adds `played` frames of the clip's samples (floats or 16-bit), read from `start` on in steps of
-// `step` with linear interpolation, into the interleaved output.
+// Frames of a clip in memory, floats or 16-bit.
 template <class Sample>
-void AddFrames(const Sample* data, const AudioClip& clip, bool loop, double start, double step, int played,
+struct MemoryFrames {
+    const Sample* data;
+    size_t channels;
+    void At(int i, int next, const Sample*& a, const Sample*& b) const {
+        a = data + static_cast<size_t>(i) * channels;
+        b = data + static_cast<size_t>(next) * channels;
+    }
+};
+
+// Adds `played` frames of the clip's samples, read from `start` on in steps of `step` with linear
+// interpolation, into the interleaved output. `frames` hands out frame i and the one after it: from
+// memory, or from a stream's decoded window (the same values either way, so the same sound).
+template <class Sample, class Frames>
+void AddFrames(Frames& frames, const AudioClip& clip, bool loop, double start, double step, int played,
                float gain, std::span<float> out, int outChannels) {
     const double n = clip.samples();
     const int cc = clip.channels();
@@ -35,8 +47,9 @@ void AddFrames(const Sample* data, const AudioClip& clip, bool loop, double star
         const float frac = static_cast<float>(p - i);
         int next = i + 1;
         if (next >= clip.samples()) next = loop ? 0 : i;
-        const Sample* a = data + static_cast<size_t>(i) * static_cast<size_t>(cc);
-        const Sample* b = data + static_cast<size_t>(next) * static_cast<size_t>(cc);
+        const Sample* a = nullptr;
+        const Sample* b = nullptr;
+        frames.At(i, next, a, b);
         float* o = out.data() + static_cast<size_t>(k) * static_cast<size_t>(outChannels);
         if (mono) {
             const float a0 = ToFloat(a[0]);
@@ -54,6 +67,22 @@ void AddFrames(const Sample* data, const AudioClip& clip, bool loop, double star
                 o[c] += (ToFloat(a[s]) + (ToFloat(b[s]) - ToFloat(a[s])) * frac) * gain;
             }
         }
+    }
+}
+
+// Plays the voice's clip from wherever it holds its sound.
+void AddClipFrames(AudioVoice& voice, const AudioClip& clip, double start, double step, int played,
+                   float gain, std::span<float> out, int outChannels) {
+    const auto cc = static_cast<size_t>(clip.channels());
+    if (clip.streamed()) {
+        voice.stream.Bind(clip);
+        AddFrames<std::int16_t>(voice.stream, clip, voice.loop, start, step, played, gain, out, outChannels);
+    } else if (clip.sixteenBit()) {
+        MemoryFrames<std::int16_t> frames{clip.pcm16Data().data(), cc};
+        AddFrames<std::int16_t>(frames, clip, voice.loop, start, step, played, gain, out, outChannels);
+    } else {
+        MemoryFrames<float> frames{clip.floatData().data(), cc};
+        AddFrames<float>(frames, clip, voice.loop, start, step, played, gain, out, outChannels);
     }
 }
 
@@ -86,15 +115,7 @@ int AudioMixer::MixVoice(AudioVoice& voice, float gain, double step, std::span<f
         }
     }
 
-    if (gain != 0.0f) {
-        if (clip->sixteenBit()) {
-            AddFrames(clip->pcm16Data().data(), *clip, voice.loop, start, step, played, gain, out,
-                      outChannels);
-        } else {
-            AddFrames(clip->floatData().data(), *clip, voice.loop, start, step, played, gain, out,
-                      outChannels);
-        }
-    }
+    if (gain != 0.0f) AddClipFrames(voice, *clip, start, step, played, gain, out, outChannels);
 
     double end = start + static_cast<double>(played) * step;
     if (voice.loop && end >= n) end = std::fmod(end, n);

@@ -62,7 +62,10 @@ void AudioSource::Play() {
     if (playing_) StopVoice(main_, AudioStopReason::Stopped);
     paused_ = false;
     if (!clip_) return;
+    // A streamed clip's decoder carries over: playing again seeks it back to the start.
+    AudioStreamWindow stream = std::move(main_.stream);
     main_ = AudioVoice{};
+    main_.stream = std::move(stream);
     main_.clip = clip_;
     main_.loop = loop;
     main_.playId = AudioSystem::ReportPlay(RecordFor(*clip_, false, 1.0f));

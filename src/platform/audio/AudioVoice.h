@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioStreamWindow.h"
 
 namespace th {
 
@@ -13,8 +14,9 @@ struct AudioVoice {
     double position = 0.0;  // in clip sample frames
     bool loop = false;
     bool oneShot = false;
-    float volumeScale = 1.0f;  // one-shots: on top of the source's volume
-    std::int64_t playId = 0;   // the play record it belongs to
+    float volumeScale = 1.0f;    // one-shots: on top of the source's volume
+    std::int64_t playId = 0;     // the play record it belongs to
+    AudioStreamWindow stream{};  // a streamed clip's decoded frames at the read position
 
     // A non-looping voice that has read past the end of its clip.
     bool finished() const { return !clip || (!loop && position >= static_cast<double>(clip->samples())); }

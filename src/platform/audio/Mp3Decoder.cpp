@@ -1,42 +1,14 @@
 #include "platform/audio/Mp3Decoder.h"
 
-#include <mpg123.h>
+#include "platform/audio/Mpg123Handle.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
 
 namespace th {
 
 namespace {
-
-struct HandleDeleter {
-    void operator()(mpg123_handle* h) const { mpg123_delete(h); }
-};
-using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
-
-// Old library versions need one global initialisation; newer ones ignore it.
-bool LibraryReady() {
-    static std::once_flag once;
-    static int status = MPG123_ERR;
-    std::call_once(once, [] { status = mpg123_init(); });
-    return status == MPG123_OK;
-}
-
-// 16-bit output at every rate the library knows (what the sound was mastered at, and half the memory
-// of floats for a whole tune); float when `sixteenBit` is false.
-bool ChooseOutputFormats(mpg123_handle* h, bool sixteenBit) {
-    if (mpg123_format_none(h) != MPG123_OK) return false;
-    const long* rates = nullptr;
-    size_t count = 0;
-    mpg123_rates(&rates, &count);
-    const int encoding = sixteenBit ? MPG123_ENC_SIGNED_16 : MPG123_ENC_FLOAT_32;
-    for (size_t i = 0; i < count; ++i)
-        mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, encoding);
-    return true;
-}
 
 void Append(DecodedAudio& out, const unsigned char* bytes, size_t size, int encoding) {
     if (encoding == MPG123_ENC_FLOAT_32) {
@@ -65,15 +37,13 @@ bool Mp3Decoder::LooksLikeMp3(std::span<const std::uint8_t> bytes) {
 
 DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, bool sixteenBit) {
     if (bytes.empty()) return DecodedAudio::Failure("MP3 data is empty");
-    if (!LibraryReady()) return DecodedAudio::Failure("MP3 decoder library failed to start");
-    int err = MPG123_OK;
-    Handle h(mpg123_new(nullptr, &err));
-    if (!h) return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_plain_strerror(err));
-    mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
-    if (!ChooseOutputFormats(h.get(), sixteenBit) || mpg123_open_feed(h.get()) != MPG123_OK)
-        return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_strerror(h.get()));
+    std::string error;
+    Mpg123Handle::Ptr h = Mpg123Handle::Create(sixteenBit, error);
+    if (!h) return DecodedAudio::Failure(error);
+    if (mpg123_open_feed(h.get()) != MPG123_OK)
+        return DecodedAudio::Failure(Mpg123Handle::Describe("MP3 decoder", h.get()));
     if (mpg123_feed(h.get(), bytes.data(), bytes.size()) != MPG123_OK)
-        return DecodedAudio::Failure(std::string("MP3 decoder: ") + mpg123_strerror(h.get()));
+        return DecodedAudio::Failure(Mpg123Handle::Describe("MP3 decoder", h.get()));
     // The whole file is in: tell the parser no more is coming, so the last frame is decoded too.
     mpg123_set_filesize(h.get(), static_cast<off_t>(bytes.size()));
 
@@ -97,7 +67,7 @@ DecodedAudio Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, bool sixtee
         if (rc == MPG123_OK) continue;
         if (rc == MPG123_DONE || rc == MPG123_NEED_MORE) break;
         if (out.values() == 0)
-            return DecodedAudio::Failure(std::string("MP3 decode failed: ") + mpg123_strerror(h.get()));
+            return DecodedAudio::Failure(Mpg123Handle::Describe("MP3 decode failed", h.get()));
         break;  // damage near the end: keep the audio decoded so far
     }
     if (out.channels <= 0 || out.values() == 0) return DecodedAudio::Failure("no MPEG audio frames found");
