@@ -141,20 +141,29 @@ th::LevelData LargestRoom() {
     return largest;
 }
 
+// Arg 0: not drawn; 1: drawn by a renderer made before the timed span; 2: drawn, the renderer's context
+// and shaders made inside it, as a player's boot does (the driver itself stays loaded between runs).
 void BM_BootToInteractiveHome(benchmark::State& state) {
     th::Debug::SetEchoToStderr(false);
-    const bool drawn = state.range(0) != 0;
-    OffscreenDrawing drawing;
-    if (drawn && !drawing.Start()) {
-        state.SkipWithError(("no off-screen drawing: " + drawing.error).c_str());
+    const int64_t mode = state.range(0);
+    auto drawing = std::make_unique<OffscreenDrawing>();
+    if (mode == 1 && !drawing->Start()) {
+        state.SkipWithError(("no off-screen drawing: " + drawing->error).c_str());
         return;
     }
     int frames = 0;
     for (auto _ : state) {
         FreshDataFolder folder;
         const Clock::time_point start = Clock::now();
+        if (mode == 2) {
+            drawing = std::make_unique<OffscreenDrawing>();
+            if (!drawing->Start()) {
+                state.SkipWithError(("no off-screen drawing: " + drawing->error).c_str());
+                break;
+            }
+        }
         StartTheGame(540, 960);
-        frames = StepUntil(HomeInteractive, drawing.renderer.get());
+        frames = StepUntil(HomeInteractive, drawing->renderer.get());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (frames < 0) {
             state.SkipWithError("the home did not open");
@@ -162,13 +171,17 @@ void BM_BootToInteractiveHome(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
         th::Engine::Reset();
+        if (mode == 2) drawing.reset();
     }
     state.counters["frames"] = frames;
-    state.SetLabel(drawn ? "goal 250 ms, drawn at 540x960" : "goal 250 ms, not drawn");
+    static const char* const kLabels[] = {"goal 250 ms, not drawn", "goal 250 ms, drawn at 540x960",
+                                          "goal 250 ms, drawn at 540x960, renderer made in the span"};
+    state.SetLabel(kLabels[std::clamp<int64_t>(mode, 0, 2)]);
 }
 BENCHMARK(BM_BootToInteractiveHome)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
