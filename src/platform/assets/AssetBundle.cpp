@@ -1,7 +1,9 @@
 #include "platform/assets/AssetBundle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "platform/storage/AssetPath.h"
 
@@ -106,8 +108,22 @@ std::vector<std::uint8_t> AssetBundle::Pack(const std::vector<File>& files) {
 
 const std::vector<std::uint8_t>* AssetBundle::Find(std::string_view path) const {
     for (const File& f : files_)
-        if (f.path == path) return &f.data;
+        if (f.path == path) return f.taken ? nullptr : &f.data;
     return nullptr;
+}
+
+std::optional<std::vector<std::uint8_t>> AssetBundle::Take(std::string_view path) {
+    for (File& f : files_) {
+        if (f.path != path) continue;
+        if (f.taken) return std::nullopt;
+        f.taken = true;
+        return std::exchange(f.data, {});
+    }
+    return std::nullopt;
+}
+
+bool AssetBundle::Lists(std::string_view path) const {
+    return std::any_of(files_.begin(), files_.end(), [&](const File& f) { return f.path == path; });
 }
 
 }  // namespace th

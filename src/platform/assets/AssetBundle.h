@@ -20,6 +20,7 @@ public:
     struct File {
         std::string path;
         std::vector<std::uint8_t> data;
+        bool taken = false;
     };
 
     static constexpr std::uint32_t kFormat = 1;
@@ -29,8 +30,13 @@ public:
     static std::optional<AssetBundle> Parse(std::span<const std::uint8_t> bytes, std::string& error);
     static std::vector<std::uint8_t> Pack(const std::vector<File>& files);
 
-    // The data of one file, or null.
+    // The data of one file, or null (also once it was taken).
     const std::vector<std::uint8_t>* Find(std::string_view path) const;
+    // Moves one file's data out, so the bundle no longer holds it; nothing when the bundle has no
+    // such file or it was taken before.
+    std::optional<std::vector<std::uint8_t>> Take(std::string_view path);
+    // True when the bundle lists the file, taken or not.
+    bool Lists(std::string_view path) const;
     const std::vector<File>& files() const { return files_; }
 
 private:

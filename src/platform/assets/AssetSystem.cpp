@@ -39,7 +39,7 @@ struct LoadedAsset {
     std::string key;
     std::shared_ptr<const AssetTypeInfo> type;
     std::shared_ptr<void> object;
-    std::shared_ptr<const LoadedBundle> bundle;
+    std::shared_ptr<LoadedBundle> bundle;
     std::vector<std::shared_ptr<LoadedAsset>> dependencies;
     int references = 0;
     bool ready = false;
@@ -362,10 +362,11 @@ Task<std::shared_ptr<LoadedAsset>> AcquireAsset(std::string key, std::optional<s
             asset->dependencies.push_back(co_await AcquireAsset(dep, std::nullopt, catalog));
         const CatalogBundle* bundle = catalog->FindBundle(entry->bundle);
         asset->bundle = co_await S().bundles.Acquire(*bundle, S().settings);
-        const std::vector<std::uint8_t>* bytes = asset->bundle->content.Find(entry->file);
-        if (!bytes)
+        if (!asset->bundle->content.Lists(entry->file))
             throw AssetException("bundle '" + bundle->name + "' holds no file \"" + entry->file + "\" for '" +
                                  key + "'");
+        const std::vector<std::uint8_t> bytes =
+            co_await S().bundles.TakeFile(asset->bundle, entry->file, S().settings);
         LoadedAsset* self = asset.get();
         auto lookup = [self](std::string_view depKey, std::type_index depType,
                              std::string& error) -> std::shared_ptr<void> {
@@ -378,7 +379,7 @@ Task<std::shared_ptr<LoadedAsset>> AcquireAsset(std::string key, std::optional<s
             error = "'" + std::string(depKey) + "' is not a dependency of '" + self->key + "' in the catalog";
             return nullptr;
         };
-        AssetLoadContext context(key, entry->type, entry->file, *bytes, lookup);
+        AssetLoadContext context(key, entry->type, entry->file, bytes, lookup);
         std::shared_ptr<void> object = info->load(context);
         if (!object)
             throw AssetException(

@@ -25,15 +25,15 @@ bool BundleStore::Verify(const CatalogBundle& info, std::span<const std::uint8_t
     return true;
 }
 
-Task<std::shared_ptr<const LoadedBundle>> BundleStore::Acquire(CatalogBundle info, AssetSettings settings) {
+Task<std::shared_ptr<LoadedBundle>> BundleStore::Acquire(CatalogBundle info, AssetSettings settings) {
     if (auto it = loaded_.find(info.hash); it != loaded_.end()) {
         if (auto live = it->second.lock()) co_return live;
     }
     std::string hash = info.hash;
     auto it = loading_.find(hash);
     if (it == loading_.end()) it = loading_.emplace(hash, Load(std::move(info), std::move(settings))).first;
-    Task<std::shared_ptr<const LoadedBundle>> task = it->second;
-    std::shared_ptr<const LoadedBundle> bundle;
+    Task<std::shared_ptr<LoadedBundle>> task = it->second;
+    std::shared_ptr<LoadedBundle> bundle;
     std::exception_ptr failure;
     try {
         bundle = co_await task;
@@ -47,7 +47,7 @@ Task<std::shared_ptr<const LoadedBundle>> BundleStore::Acquire(CatalogBundle inf
     co_return bundle;
 }
 
-Task<std::shared_ptr<const LoadedBundle>> BundleStore::Load(CatalogBundle info, AssetSettings settings) {
+Task<std::shared_ptr<LoadedBundle>> BundleStore::Load(CatalogBundle info, AssetSettings settings) {
     std::vector<std::uint8_t> bytes;
     std::string source;
     std::string why;
@@ -87,7 +87,19 @@ Task<std::shared_ptr<const LoadedBundle>> BundleStore::Load(CatalogBundle info, 
     std::string error;
     std::optional<AssetBundle> content = AssetBundle::Parse(bytes, error);
     if (!content) throw AssetException("bundle '" + info.name + "' (" + source + ") is malformed: " + error);
-    co_return std::make_shared<const LoadedBundle>(LoadedBundle{std::move(info), std::move(*content)});
+    co_return std::make_shared<LoadedBundle>(LoadedBundle{std::move(info), std::move(*content)});
+}
+
+Task<std::vector<std::uint8_t>> BundleStore::TakeFile(std::shared_ptr<LoadedBundle> bundle, std::string file,
+                                                      AssetSettings settings) {
+    if (std::optional<std::vector<std::uint8_t>> bytes = bundle->content.Take(file))
+        co_return std::move(*bytes);
+    if (!bundle->content.Lists(file))
+        throw AssetException("bundle '" + bundle->info.name + "' holds no file \"" + file + "\"");
+    std::shared_ptr<LoadedBundle> fresh = co_await Load(bundle->info, std::move(settings));
+    std::optional<std::vector<std::uint8_t>> bytes = fresh->content.Take(file);
+    if (!bytes) throw AssetException("bundle '" + bundle->info.name + "' holds no file \"" + file + "\"");
+    co_return std::move(*bytes);
 }
 
 Task<void> BundleStore::EnsureCached(CatalogBundle info, AssetSettings settings) {

@@ -23,7 +23,13 @@ namespace th {
 class BundleStore {
 public:
     // The bundle in memory, shared while any asset holds it.
-    Task<std::shared_ptr<const LoadedBundle>> Acquire(CatalogBundle info, AssetSettings settings);
+    Task<std::shared_ptr<LoadedBundle>> Acquire(CatalogBundle info, AssetSettings settings);
+    // One file of a held bundle, moved out of it: a loaded asset needs its file's bytes no more, so
+    // the bundle does not keep them. A file taken before (its asset was let go and is loaded again
+    // while the bundle stays held) is read from a fresh load of the bundle, checked as the first.
+    // Fails with AssetException when the bundle has no such file.
+    Task<std::vector<std::uint8_t>> TakeFile(std::shared_ptr<LoadedBundle> bundle, std::string file,
+                                             AssetSettings settings);
     // A remote bundle in the cache, downloaded when it is not there yet.
     Task<void> EnsureCached(CatalogBundle info, AssetSettings settings);
     // Live counters of a download in flight (by bundle hash), or null.
@@ -41,13 +47,13 @@ private:
         std::shared_ptr<HttpProgress> progress;
     };
 
-    Task<std::shared_ptr<const LoadedBundle>> Load(CatalogBundle info, AssetSettings settings);
+    Task<std::shared_ptr<LoadedBundle>> Load(CatalogBundle info, AssetSettings settings);
     Task<Bytes> Download(CatalogBundle info, AssetSettings settings);
     static Task<Bytes> RunDownload(CatalogBundle info, AssetSettings settings,
                                    std::shared_ptr<HttpProgress> progress);
 
-    std::map<std::string, std::weak_ptr<const LoadedBundle>> loaded_;
-    std::map<std::string, Task<std::shared_ptr<const LoadedBundle>>> loading_;
+    std::map<std::string, std::weak_ptr<LoadedBundle>> loaded_;
+    std::map<std::string, Task<std::shared_ptr<LoadedBundle>>> loading_;
     std::map<std::string, InFlight> downloads_;
 };
 

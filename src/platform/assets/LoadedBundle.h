@@ -5,7 +5,8 @@
 
 namespace th {
 
-// A verified bundle in memory, shared by every asset loaded from it.
+// A verified bundle in memory, shared by every asset loaded from it. Each file's bytes are handed to
+// the one asset load that reads them (BundleStore::TakeFile) and are not kept after.
 struct LoadedBundle {
     CatalogBundle info;
     AssetBundle content;

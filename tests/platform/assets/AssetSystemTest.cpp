@@ -296,6 +296,33 @@ TEST_F(AssetSystemTest, ACorruptShippedBundleIsRejected) {
     EXPECT_EQ(AssetSystem::loadedAssetCount(), 0);
 }
 
+// A held bundle gives each file's bytes to its asset and keeps none; an asset let go and loaded
+// again while the bundle stays held reads its file from the bundle again, checked as the first time.
+TEST_F(AssetSystemTest, AFileLoadedAgainWhileItsBundleIsHeldIsReadAgainAndChecked) {
+    auto pause = Load<TestPrefab>("UI/PauseUI/PauseUI");  // holds the ui bundle throughout
+    auto op = Load<TestPrefab>("UI/OPUI/OPUI");
+    ASSERT_EQ(op.Status(), AsyncOperationStatus::Succeeded) << op.Error();
+    EXPECT_TRUE(AssetSystem::Release(op));
+    EXPECT_EQ(AssetSystem::loadedBundleCount(), 1);
+
+    auto again = Load<TestPrefab>("UI/OPUI/OPUI");
+    ASSERT_EQ(again.Status(), AsyncOperationStatus::Succeeded) << again.Error();
+    EXPECT_EQ(again.Result()->name, "OPUI");
+    EXPECT_EQ(AssetSystem::loadedBundleCount(), 1);
+    EXPECT_TRUE(AssetSystem::Release(again));
+
+    const CatalogBundle* ui = catalog.FindBundle("ui");
+    ASSERT_NE(ui, nullptr);
+    std::string path = dir / ("content/bundles/" + ui->file);
+    std::vector<std::uint8_t> bytes = *File::ReadAllBytes(path);
+    bytes[bytes.size() / 2] ^= 0x01;
+    ASSERT_TRUE(File::WriteAllBytes(path, bytes));
+    auto corrupt = Load<TestPrefab>("UI/OPUI/OPUI");
+    EXPECT_EQ(corrupt.Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(corrupt.Error().find("failed its integrity check"), std::string::npos) << corrupt.Error();
+    EXPECT_EQ(pause.Result()->name, "PauseUI");  // what was loaded stays
+}
+
 TEST(AssetSystemStartTest, WithoutACatalogEveryOperationFails) {
     test::ScratchDir empty;
     Engine::Reset();
