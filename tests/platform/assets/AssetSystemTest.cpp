@@ -34,6 +34,16 @@ protected:
         return handle;
     }
 
+    // Flips one bit in the middle of a shipped bundle's file.
+    bool CorruptShippedBundle(const std::string& name) {
+        const CatalogBundle* bundle = catalog.FindBundle(name);
+        if (!bundle) return false;
+        std::string path = dir / ("content/bundles/" + bundle->file);
+        std::vector<std::uint8_t> bytes = *File::ReadAllBytes(path);
+        bytes[bytes.size() / 2] ^= 0x01;
+        return File::WriteAllBytes(path, bytes);
+    }
+
     Catalog catalog;
 };
 
@@ -278,18 +288,14 @@ TEST_F(AssetSystemTest, ModelsAreInstantiableOutOfTheBox) {
 }
 
 TEST_F(AssetSystemTest, ACorruptShippedBundleIsRejected) {
-    const CatalogBundle* ui = catalog.FindBundle("ui");
-    ASSERT_NE(ui, nullptr);
-    std::string path = dir / ("content/bundles/" + ui->file);
-    std::vector<std::uint8_t> bytes = *File::ReadAllBytes(path);
-    bytes[bytes.size() / 2] ^= 0x01;
-    ASSERT_TRUE(File::WriteAllBytes(path, bytes));
+    ASSERT_TRUE(CorruptShippedBundle("ui"));
 
     auto handle = AssetSystem::InstantiateAsync("UI/PauseUI/PauseUI");
     ASSERT_TRUE(Wait(handle));
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(handle.Error().find("failed its integrity check (expected SHA-256 " + ui->hash),
-              std::string::npos)
+    EXPECT_NE(
+        handle.Error().find("failed its integrity check (expected SHA-256 " + catalog.FindBundle("ui")->hash),
+        std::string::npos)
         << handle.Error();
     EXPECT_EQ(log.messages(LogLevel::Error).size(), 1u);
     EXPECT_EQ(GameObject::Find("PauseUI"), nullptr);
@@ -311,12 +317,7 @@ TEST_F(AssetSystemTest, AFileLoadedAgainWhileItsBundleIsHeldIsReadAgainAndChecke
     EXPECT_EQ(AssetSystem::loadedBundleCount(), 1);
     EXPECT_TRUE(AssetSystem::Release(again));
 
-    const CatalogBundle* ui = catalog.FindBundle("ui");
-    ASSERT_NE(ui, nullptr);
-    std::string path = dir / ("content/bundles/" + ui->file);
-    std::vector<std::uint8_t> bytes = *File::ReadAllBytes(path);
-    bytes[bytes.size() / 2] ^= 0x01;
-    ASSERT_TRUE(File::WriteAllBytes(path, bytes));
+    ASSERT_TRUE(CorruptShippedBundle("ui"));
     auto corrupt = Load<TestPrefab>("UI/OPUI/OPUI");
     EXPECT_EQ(corrupt.Status(), AsyncOperationStatus::Failed);
     EXPECT_NE(corrupt.Error().find("failed its integrity check"), std::string::npos) << corrupt.Error();
