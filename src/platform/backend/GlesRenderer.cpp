@@ -28,11 +28,12 @@ namespace th {
 
 namespace {
 
+// Colours go to the renderer as the 8-bit channels meshes keep (normalised by the vertex fetch).
 struct MeshVertex {
     float pos[3];
     float normal[3];
     float uv[2];
-    float color[4];
+    uint8_t color[4];
     float smooth[3];
 };
 
@@ -248,7 +249,7 @@ GlesRenderer::GpuMesh* GlesRenderer::MeshFor(const Mesh& mesh) {
         Vector3 p = mesh.vertices[i];
         Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
         Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
-        Color c = i < mesh.colors.size() ? Color(mesh.colors[i]) : Color::white();
+        Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32::white();
         v = {{p.x, p.y, p.z},
              {n.x, n.y, n.z},
              {uv.x, uv.y},
@@ -263,14 +264,15 @@ GlesRenderer::GpuMesh* GlesRenderer::MeshFor(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    auto attrib = [&](GLuint loc, GLint n, size_t offset) {
+    auto attrib = [&](GLuint loc, GLint n, size_t offset, GLenum type = GL_FLOAT) {
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(loc, n, type, type == GL_FLOAT ? GL_FALSE : GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offset));
     };
     attrib(0, 3, offsetof(MeshVertex, pos));
     attrib(1, 3, offsetof(MeshVertex, normal));
     attrib(2, 2, offsetof(MeshVertex, uv));
-    attrib(3, 4, offsetof(MeshVertex, color));
+    attrib(3, 4, offsetof(MeshVertex, color), GL_UNSIGNED_BYTE);
     attrib(4, 3, offsetof(MeshVertex, smooth));
     glBindVertexArray(0);
     return slot.get();
