@@ -504,12 +504,11 @@ Recipe Make(std::string_view key) {
     return r;
 }
 
-std::shared_ptr<Sprite> Rasterize(const Recipe& recipe, int size) {
-    int width = size * recipe.aspect;
-    auto tex = std::make_shared<Texture2D>(width, size);
-    tex->filterMode = FilterMode::Bilinear;
+// Paints the recipe over the whole texture, whose height is the pixel size.
+void Paint(const Recipe& recipe, Texture2D& tex) {
+    const int size = tex.height(), width = tex.width();
     float pixel = 2.0f / static_cast<float>(size);  // one pixel in icon units
-    uint8_t* out = tex->mutableData();
+    uint8_t* out = tex.mutableData();
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < width; ++x) {
             Vector2 p((static_cast<float>(x) + 0.5f) * pixel - static_cast<float>(recipe.aspect),
@@ -539,10 +538,22 @@ std::shared_ptr<Sprite> Rasterize(const Recipe& recipe, int size) {
             px[3] = Color::ToByte(a);
         }
     }
-    tex->Apply();
+}
+
+std::shared_ptr<Sprite> Rasterize(const std::string& key, int size) {
+    const Recipe recipe = Make(key);
+    auto tex = std::make_shared<Texture2D>(size * recipe.aspect, size);
+    tex->SetName(key);
+    tex->filterMode = FilterMode::Bilinear;
+    // Icons are drawn, never read back: they are painted when first uploaded (or read), their pixels
+    // leave once uploaded, and a new renderer has them painted again.
+    tex->PaintOnFirstUse([key](Texture2D& t) {
+        Paint(Make(key), t);
+        return true;
+    });
     float border = std::round(recipe.borderFraction * static_cast<float>(size));
-    return Sprite::Create(tex, {0, 0, static_cast<float>(width), static_cast<float>(size)}, {0.5f, 0.5f},
-                          100.0f, {border, border, border, border});
+    return Sprite::Create(tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(size)},
+                          {0.5f, 0.5f}, 100.0f, {border, border, border, border});
 }
 
 std::mutex g_mutex;
@@ -573,7 +584,7 @@ std::shared_ptr<Sprite> ProceduralSprites::Get(std::string_view key, int pixelSi
         Debug::LogError("ProceduralSprites: unknown sprite key '" + std::string(key) + "'");
         return nullptr;
     }
-    auto sprite = Rasterize(Make(key), size);
+    auto sprite = Rasterize(std::string(key), size);
     sprite->SetName(std::string(key));
     SpriteCache().emplace(std::move(cacheKey), sprite);
     return sprite;

@@ -21,6 +21,9 @@ namespace th {
 // The settings switches' icons, on and off: "sound" (a speaker with waves), "sound_off" (a cross in
 // place of the waves), "music" (two beamed notes), "vibration" (a phone shaking), "music_off" and
 // "vibration_off" (greyed, with a red cross).
+// Their textures are painted on first use (their first upload, or a read before it) and release
+// their pixels once uploaded (icons are drawn, never read back); a later renderer has them painted
+// again.
 class ProceduralSprites {
 public:
     // Null (logged) for an unknown key; pixel sizes are clamped to 4..2048.

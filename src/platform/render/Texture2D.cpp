@@ -14,6 +14,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format), pixels_(ByteCount(), 0) {}
 
 bool Texture2D::ReportIfReleased(const char* what) const {
+    if (unpainted_) Paint();
     if (!released_) return false;
     if (!reported_) {
         reported_ = true;
@@ -62,10 +63,15 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     return Color::LerpUnclamped(a, b, fy);
 }
 
+const std::vector<uint8_t>& Texture2D::rawData() const {
+    if (unpainted_) Paint();
+    return pixels_;
+}
+
 bool Texture2D::LoadRawData(std::vector<uint8_t> pixels) {
     if (pixels.size() != ByteCount()) return false;
     pixels_ = std::move(pixels);
-    released_ = reported_ = false;
+    released_ = unpainted_ = reported_ = false;
     ++version_;
     return true;
 }
@@ -83,7 +89,7 @@ void Texture2D::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     pixels_.assign(ByteCount(), 0);
-    released_ = reported_ = false;
+    released_ = unpainted_ = reported_ = false;
     ++version_;
 }
 
@@ -116,24 +122,34 @@ void Texture2D::ReleasePixelsAfterUpload(Rebuild rebuild) {
     rebuild_ = std::move(rebuild);
 }
 
-void Texture2D::PrepareUpload() {
-    if (!released_) return;
-    pixels_.assign(ByteCount(), 0);
+void Texture2D::PaintOnFirstUse(Rebuild paint) {
+    rebuild_ = std::move(paint);
+    std::vector<uint8_t>().swap(pixels_);
     released_ = reported_ = false;
+    unpainted_ = true;
+}
+
+void Texture2D::Paint() const {
+    pixels_.assign(ByteCount(), 0);
+    unpainted_ = false;
+    auto& self = const_cast<Texture2D&>(*this);
+    self.released_ = reported_ = false;
     const int width = width_, height = height_;
     const uint64_t version = version_;
-    bool painted =
-        rebuild_ && rebuild_(*this) && width_ == width && height_ == height && pixels_.size() == ByteCount();
-    // Repainting restores what was there: for every other renderer the texture is unchanged.
+    bool ok =
+        rebuild_ && rebuild_(self) && width_ == width && height_ == height && pixels_.size() == ByteCount();
+    // Painting restores what the texture shows: for every renderer it is unchanged.
     version_ = version;
-    if (!painted) {
-        Debug::LogError("Texture2D '" + name() +
-                        "': its released pixels cannot be painted again; it uploads "
-                        "as transparent");
-        width_ = width;
-        height_ = height;
+    if (!ok) {
+        Debug::LogError("Texture2D '" + name() + "': its pixels cannot be painted; it shows as transparent");
+        self.width_ = width;
+        self.height_ = height;
         pixels_.assign(ByteCount(), 0);
     }
+}
+
+void Texture2D::PrepareUpload() {
+    if (released_ || unpainted_) Paint();
 }
 
 void Texture2D::FinishUpload() {

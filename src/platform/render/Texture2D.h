@@ -21,9 +21,10 @@ enum class TextureFormat { RGBA32 = 0, Alpha8 = 1 };
 // Alpha8; pixel access speaks Color in both (an Alpha8 pixel reads as white with its alpha and keeps
 // only the alpha of what is written). The renderer uploads it when `version()` changes.
 //
-// Images nobody reads back (icons, decoded sprites) may release their pixels once uploaded: the GPU
-// keeps its copy. Reading a released texture logs an error and sees transparent black; a renderer
-// that needs the pixels again (a new GL context) has them repainted by the texture's `rebuild`.
+// Images nobody reads back (icons) may release their pixels once uploaded: the GPU keeps its copy.
+// Reading a released texture logs an error and sees transparent black; a renderer that needs the
+// pixels again (a new GL context) has them repainted by the texture's `rebuild`. Such images may
+// also be painted on first use rather than at creation, so their pixels never wait for an upload.
 class Texture2D : public Object {
 public:
     using Rebuild = std::function<bool(Texture2D&)>;
@@ -42,7 +43,7 @@ public:
     // Bilinear sample at normalized coordinates (clamped).
     Color GetPixelBilinear(float u, float v) const;
     // The pixels as stored: width*height*bytesPerPixel bytes (empty once released).
-    const std::vector<uint8_t>& rawData() const { return pixels_; }
+    const std::vector<uint8_t>& rawData() const;
     // Replaces every pixel (size must be width*height*bytesPerPixel); bumps the version.
     bool LoadRawData(std::vector<uint8_t> pixels);
     uint8_t* mutableData();
@@ -59,11 +60,15 @@ public:
     // Lets the renderer free the pixels after each upload; `rebuild` paints them again (into
     // mutableData, at the same size) should a later upload need them. Only for images nobody reads.
     void ReleasePixelsAfterUpload(Rebuild rebuild);
+    // As ReleasePixelsAfterUpload, and the pixels go now: `paint` paints them on first use (the
+    // first upload, or any pixel access before it).
+    void PaintOnFirstUse(Rebuild paint);
     bool releasesPixelsAfterUpload() const { return static_cast<bool>(rebuild_); }
     bool pixelsReleased() const { return released_; }
+    bool painted() const { return !unpainted_ && !released_; }
 
-    // The renderer's side of an upload: PrepareUpload makes rawData hold the pixels (repainted
-    // when released; transparent, with an error logged, when they cannot be), FinishUpload frees
+    // The renderer's side of an upload: PrepareUpload makes rawData hold the pixels (painted when
+    // released or unpainted; transparent, with an error logged, when they cannot be), FinishUpload frees
     // them again for textures that release after upload. Neither changes the version.
     void PrepareUpload();
     void FinishUpload();
@@ -78,16 +83,20 @@ private:
                static_cast<size_t>(bytesPerPixel());
     }
     Color PixelAt(int x, int y) const;
-    // True (after one error a release) when the pixels are gone.
+    // True (after one error a release) when the pixels are gone; paints unpainted ones.
     bool ReportIfReleased(const char* what) const;
+    // Fills the pixels through `rebuild_`, keeping size and version.
+    void Paint() const;
 
     int width_;
     int height_;
     TextureFormat format_;
-    std::vector<uint8_t> pixels_;
-    uint64_t version_ = 1;
+    // Painting on first use fills the pixels from const readers too; it changes nothing they show.
+    mutable std::vector<uint8_t> pixels_;
+    mutable uint64_t version_ = 1;
     Rebuild rebuild_;
     bool released_ = false;
+    mutable bool unpainted_ = false;
     mutable bool reported_ = false;
 };
 

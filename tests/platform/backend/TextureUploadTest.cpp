@@ -5,6 +5,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/ProceduralSprites.h"
 #include "platform/render/SpriteRenderer.h"
 
 using namespace th;
@@ -101,4 +102,19 @@ TEST_F(TextureUploadTest, PixelsLeaveOnUploadWhenAskedAndArePaintedAgainForANewR
     test::ExpectColorNear(At(shot, *cam, {2, 0, 0}), kIconGold, 0.02f);
     EXPECT_EQ(repaints, 1);
     EXPECT_TRUE(icon->pixelsReleased());
+}
+
+TEST_F(TextureUploadTest, IconsArePaintedForTheirFirstUploadAndLetGoAfterIt) {
+    Camera* cam = MakeHeadOnCamera(kGrey);
+    std::shared_ptr<Sprite> coin = ProceduralSprites::Get("coin", 77);
+    const Texture2D& texture = *coin->texture();
+    EXPECT_FALSE(texture.painted());
+    GameObject* go = GameObject::Create("Coin");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = coin;
+    Texture2D image = Frame();
+    Color gold = At(image, *cam, {0, 0, 0});
+    EXPECT_GT(gold.r, 0.8f);
+    EXPECT_LT(gold.b, 0.5f);
+    EXPECT_TRUE(texture.pixelsReleased());
 }

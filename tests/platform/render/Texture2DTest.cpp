@@ -139,3 +139,39 @@ TEST_F(Texture2DTest, ReadingReleasedPixelsReportsAndSeesTransparentBlack) {
     EXPECT_EQ(t->rawData(), std::vector<uint8_t>(8, 0));
     EXPECT_EQ(log.messages(LogLevel::Error).size(), 1u);
 }
+
+TEST_F(Texture2DTest, PaintingOnFirstUseWaitsForTheUploadOrARead) {
+    int paints = 0;
+    auto paintRed = [&paints](Texture2D& t) {
+        ++paints;
+        for (int x = 0; x < t.width(); ++x)
+            t.SetPixel(x, 0, Color::red());
+        return true;
+    };
+    // Uploaded first: painted for the upload, released after it.
+    Texture2D drawn(4, 1);
+    drawn.PaintOnFirstUse(paintRed);
+    EXPECT_FALSE(drawn.painted());
+    EXPECT_EQ(paints, 0);
+    uint64_t version = drawn.version();
+    drawn.PrepareUpload();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(drawn.rawData().size(), 16u);
+    EXPECT_EQ(drawn.GetPixel(3, 0), Color::red());
+    drawn.FinishUpload();
+    EXPECT_TRUE(drawn.pixelsReleased());
+    EXPECT_EQ(drawn.version(), version);
+
+    // Read before any upload: painted for the read, and kept until the upload.
+    Texture2D read(4, 1);
+    read.PaintOnFirstUse(paintRed);
+    LogCapture log;
+    EXPECT_EQ(read.GetPixel(0, 0), Color::red());
+    EXPECT_EQ(paints, 2);
+    EXPECT_TRUE(read.painted());
+    read.PrepareUpload();
+    EXPECT_EQ(paints, 2);
+    read.FinishUpload();
+    EXPECT_TRUE(read.pixelsReleased());
+    EXPECT_TRUE(log.messages(LogLevel::Error).empty());
+}
