@@ -66,13 +66,15 @@ std::unique_ptr<Mp3Stream> Mp3Stream::Open(std::span<const std::uint8_t> bytes, 
         error = "no MPEG audio frames found";
         return nullptr;
     }
-    // The length comes from the file's own info frame when it has one (what a whole decode gives);
-    // otherwise every frame header is read once to count them. Damage after the info frame shows
-    // while playing.
+    // The length comes from the file's own info frame when it has one (what a whole decode gives)
+    // and the bytes could hold that many frames (no MPEG frame is shorter than 24 bytes); otherwise
+    // every frame header is read once to count them. Damage after the info frame shows while
+    // playing.
     long accurate = 0;
     double unused = 0.0;
-    if ((mpg123_getstate(h, MPG123_ACCURATE, &accurate, &unused) != MPG123_OK || accurate == 0) &&
-        mpg123_scan(h) != MPG123_OK) {
+    const bool told = mpg123_getstate(h, MPG123_ACCURATE, &accurate, &unused) == MPG123_OK && accurate != 0 &&
+                      mpg123_framelength(h) <= static_cast<off_t>(bytes.size() / 24);
+    if (!told && mpg123_scan(h) != MPG123_OK) {
         error = Mpg123Handle::Describe("MP3 decoder", h);
         return nullptr;
     }
