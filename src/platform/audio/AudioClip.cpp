@@ -156,9 +156,9 @@ void AudioClip::DecodeStream(std::span<float> out, int offsetSamples) const {
     size_t at = 0;
     while (at < out.size()) {
         const size_t values = std::min(chunk.size(), out.size() - at);
-        const size_t frames = values / static_cast<size_t>(channels_);
-        const int got =
-            frames > 0 ? stream->Read(std::span(chunk.data(), frames * static_cast<size_t>(channels_))) : 0;
+        // Whole frames are decoded, even for a read that ends part-way through one.
+        const size_t frames = (values + static_cast<size_t>(channels_) - 1) / static_cast<size_t>(channels_);
+        const int got = stream->Read(std::span(chunk.data(), frames * static_cast<size_t>(channels_)));
         const size_t n = std::min(values, static_cast<size_t>(got) * static_cast<size_t>(channels_));
         for (size_t i = 0; i < n; ++i)
             out[at + i] = static_cast<float>(chunk[i]) * kPcm16Scale;

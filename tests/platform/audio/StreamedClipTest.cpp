@@ -94,6 +94,11 @@ TEST_F(StreamedClipTest, EveryShippedSoundReadsTheSameStreamedAsDecoded) {
         ASSERT_TRUE(c.streamed->GetData(b, from));
         EXPECT_EQ(FirstDifference(a, b), -1);
         EXPECT_FALSE(c.streamed->GetData(b, c.decoded->samples() + 1));
+        std::vector<float> oddA(7, 1.0f);  // part of a stereo frame at the end
+        std::vector<float> oddB = oddA;
+        ASSERT_TRUE(c.decoded->GetData(oddA, 3));
+        ASSERT_TRUE(c.streamed->GetData(oddB, 3));
+        EXPECT_EQ(FirstDifference(oddA, oddB), -1);
     }
 }
 
@@ -230,6 +235,18 @@ TEST_F(StreamedClipTest, ADamagedStreamPlaysSilenceFromTheDamageAndLogsOnce) {
                   std::string::npos)
             << errors[0];
     }
+
+    // An info frame that claims more frames than the bytes could hold is not believed: the frames
+    // are counted.
+    std::vector<std::uint8_t> boastful = tune;
+    const auto info = std::search(boastful.begin(), boastful.end(), std::begin("Info"), std::end("Info") - 1);
+    ASSERT_NE(info, boastful.end());
+    std::fill(info + 8, info + 12, 0x7F);
+    AudioClipResult counted =
+        AudioClip::Load("tune", boastful, AudioType::MPEG, AudioClipLoadType::Streaming);
+    ASSERT_TRUE(counted) << counted.error;
+    // (without the info frame's gapless figures the encoder's padding stays: under two MPEG frames)
+    EXPECT_NEAR(counted.clip->samples(), 24 * 44100, 2 * 1152);
 
     // Bytes without a frame to play do not load at all.
     const std::vector<std::uint8_t> text(300, 'x');
