@@ -123,6 +123,10 @@ void GameEendingUI::TakePhotograph() {
     }
     camera->Render();
     std::shared_ptr<Sprite> photo = RenderTextureToSprite(*camera->targetTexture);
+    // The photograph is in its sprite now: the camera would go on drawing the room every frame
+    // into a multisampled target (megabytes) that nobody shows.
+    camera->SetEnabled(false);
+    camera->targetTexture->Release();
     if (photo && DisplayUI) DisplayUI->sprite = photo;
 }
 

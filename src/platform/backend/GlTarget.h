@@ -7,8 +7,9 @@
 
 namespace th {
 
-// A place to draw: a multisampled colour + depth/stencil framebuffer, resolved into a single-sample
-// colour texture that is read back, sampled or shown.
+// A place to draw: a colour texture that is read back, sampled or shown, drawn through a
+// multisampled colour framebuffer resolved into it (more than one sample) or directly (one sample),
+// with a depth/stencil buffer of the same samples when asked for.
 class GlTarget {
 public:
     GlTarget() = default;
@@ -16,10 +17,11 @@ public:
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
 
-    // (Re)allocates when the size or sample count changed. False when the framebuffer is incomplete.
-    bool Ensure(int width, int height, int samples);
+    // (Re)allocates when the size, sample count or depth need changed. False when the framebuffer is
+    // incomplete.
+    bool Ensure(int width, int height, int samples, bool depthStencil = true);
     void BindForDrawing() const;
-    // Copies the multisampled image into the resolve texture.
+    // Copies the multisampled image into the resolve texture (nothing to do with one sample).
     void Resolve() const;
     bool Read(int x, int y, int w, int h, std::vector<uint8_t>& rgba) const;
 
@@ -33,6 +35,7 @@ private:
     void Free();
 
     int width_ = 0, height_ = 0, samples_ = 0;
+    bool depthStencil_ = false;
     GLuint drawFbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     GLuint resolveFbo_ = 0, texture_ = 0;
 };

@@ -330,7 +330,7 @@ GlTarget* GlesRenderer::TargetFor(const RenderTexture* rt) {
         slot = std::make_unique<GpuTarget>();
         slot->handle = rt->handle();
     }
-    slot->target.Ensure(rt->width(), rt->height(), rt->antiAliasing);
+    slot->target.Ensure(rt->width(), rt->height(), rt->antiAliasing, rt->depth() > 0);
     return &slot->target;
 }
 
@@ -898,6 +898,10 @@ void GlesRenderer::Present(int framebufferWidth, int framebufferHeight, int x, i
     glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), x, y, x + width, y + height,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlesRenderer::ReleaseTarget(const RenderTexture& target) {
+    targets_.erase(target.GetInstanceID());
 }
 
 void GlesRenderer::FinishFrame() {

@@ -45,6 +45,7 @@ public:
     bool ReadPixels(const RenderTexture* source, int x, int y, int w, int h,
                     std::vector<uint8_t>& rgba) override;
     void Blit(const RenderTexture* source, const RenderTexture* dest) override;
+    void ReleaseTarget(const RenderTexture& target) override;
 
     // Copies the finished screen into the bound window's default framebuffer.
     void Present(int framebufferWidth, int framebufferHeight);

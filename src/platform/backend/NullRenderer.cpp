@@ -87,4 +87,8 @@ void NullRenderer::Blit(const RenderTexture* source, const RenderTexture* dest) 
     }
 }
 
+void NullRenderer::ReleaseTarget(const RenderTexture& target) {
+    images_.erase(target.GetInstanceID());
+}
+
 }  // namespace th

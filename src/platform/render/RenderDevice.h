@@ -28,6 +28,8 @@ public:
                             std::vector<uint8_t>& rgba) = 0;
     // Copies a target's image into another, scaled to fit (null source or destination = the screen).
     virtual void Blit(const RenderTexture* source, const RenderTexture* dest) = 0;
+    // Lets go of the storage the device keeps for a target (RenderTexture::Release).
+    virtual void ReleaseTarget(const RenderTexture& /*target*/) {}
 };
 
 }  // namespace th

@@ -56,7 +56,13 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
             return rt;
         }
     }
-    return std::make_shared<RenderTexture>(width, height, depthBits);
+    auto rt = std::make_shared<RenderTexture>(width, height, depthBits);
+    rt->antiAliasing = 1;
+    return rt;
+}
+
+void RenderTexture::Release() {
+    if (RenderDevice* device = Graphics::device()) device->ReleaseTarget(*this);
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {

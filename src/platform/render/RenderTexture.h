@@ -21,13 +21,17 @@ public:
     int antiAliasing = 4;
     // Resizing drops the old contents.
     void SetSize(int width, int height);
+    // Frees what the render device keeps for this target (its image is lost); the next draw or copy
+    // into it makes it again. For targets drawn once in a while, such as a photograph's.
+    void Release();
     uint64_t version() const { return version_; }
 
     // The target ReadPixels reads from; null = the screen.
     static RenderTexture* active();
     static void SetActive(RenderTexture* rt);
 
-    // Pooled targets for short-lived copies; released ones are reused when the size matches.
+    // Pooled targets for short-lived copies; released ones are reused when the size matches. They take
+    // one sample per pixel (a copy has no edges of its own to smooth).
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
 
