@@ -106,6 +106,8 @@ int RunGame(const LaunchOptions& options) {
         renderOptions.screenshotDir.clear();
         if (options.headless) Screen::SetResolution(1080, 1920);
     }
+    if (options.headless && options.screenWidth > 0)
+        Screen::SetResolution(options.screenWidth, options.screenHeight);
     std::string renderFailure;
     auto render = RenderLoop::Start(renderOptions, renderFailure);
     if (!render) {

@@ -16,12 +16,24 @@ bool ParseLevel(const std::string& text, int32_t& out) {
     return ec == std::errc() && ptr == text.data() + text.size() && out >= 1;
 }
 
+// "WxH", each side 16 to 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [wEnd, wEc] = std::from_chars(begin, begin + x, width);
+    auto [hEnd, hEc] = std::from_chars(begin + x + 1, end, height);
+    return wEc == std::errc() && hEc == std::errc() && wEnd == begin + x && hEnd == end && width >= 16 &&
+           height >= 16 && width <= 8192 && height <= 8192;
+}
+
 }  // namespace
 
 std::string LaunchUsage() {
     return "usage: tidyhaven [--headless | --offscreen-fallback] [--frames N] [--data-dir DIR]\n"
            "                 [--assets-dir DIR] [--script FILE] [--screenshot-dir DIR] [--level N]\n"
-           "                 [--autoplay] [--devlink] [--help]\n"
+           "                 [--autoplay] [--size WxH] [--devlink] [--help]\n"
            "  --headless          run without a window\n"
            "  --offscreen-fallback  draw off-screen when no window can open (else: stop)\n"
            "  --frames N          stop after N frames\n"
@@ -31,6 +43,7 @@ std::string LaunchUsage() {
            "  --screenshot-dir D  write screenshots into D\n"
            "  --level N           start straight in level N\n"
            "  --autoplay          play through the levels by itself\n"
+           "  --size WxH          headless: draw the screen at W by H pixels (autoplay: 1080x1920)\n"
            "  --devlink           connect to the desktop debug tool (devtool)\n";
 }
 
@@ -68,6 +81,12 @@ ParseResult ParseLaunchOptions(const std::vector<std::string>& args) {
             std::string text;
             if (!value(text) || !ParseLevel(text, o.level)) {
                 return {std::nullopt, "--level needs a level number from 1, got '" + text + "'"};
+            }
+        } else if (a == "--size") {
+            std::string text;
+            if (!value(text) || !ParseSize(text, o.screenWidth, o.screenHeight)) {
+                return {std::nullopt,
+                        "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), got '" + text + "'"};
             }
         } else if (a == "--screenshot-dir") {
             if (!value(o.screenshotDir)) return {std::nullopt, "--screenshot-dir needs a folder"};

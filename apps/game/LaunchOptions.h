@@ -20,6 +20,9 @@ struct LaunchOptions {
     std::string scriptFile;
     std::string screenshotDir;
     int32_t level = 0;  // 0: start where the player is; else straight into this level
+    // Headless screen size; 0: the default (1080x1920 for autoplay's pictures).
+    int screenWidth = 0;
+    int screenHeight = 0;
     bool showHelp = false;
 };
 

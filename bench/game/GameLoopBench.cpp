@@ -7,11 +7,16 @@
 //   one write of a room's save                   <= 2 ms
 // Boot and switch run unpaced; "frames" says how many frames they took, which a window paced at the
 // display's 60 Hz adds as frames / 60 s.
-// Where the largest room's memory goes with Mesa's software renderer (heaptrack, /proc/PID/smaps):
-// about 66 MB is the renderer's own code (libLLVM, swrast) mapped into the process, 43 MB its heap
-// (the 4x multisampled 540x960 screen alone is 17 MB, then textures and the shader compiler), and the
-// game's own allocations about 30 MB (10 MB decoded sounds, 8 MB glyph and sprite atlases, 9 MB models
-// and meshes). privateMB leaves the mapped library code out.
+// Where the largest room's memory goes with Mesa's software renderer (heaptrack, /proc/PID/smaps), about
+// 144 MB in all: some 80 MB is the renderer's own code and relocated data (libLLVM, swrast) and our
+// binary, mapped into the process; the heap holds about 59 MB, most of it the renderer's: the 4x
+// multisampled 540x960 screen 18.8 MB, the shader compiler 9.5 MB, one frame's binned triangles 7.5 MB,
+// the context 3.3 MB, its copies of our meshes and textures 4.6 MB; the game's own is about 12 MB
+// (icons painted on first use and let go after upload, 512-pixel one-channel glyph pages, models kept
+// as one exactly sized mesh each, 16-bit sound effects, the tune streamed from its MP3 bytes).
+// Played to its end, the room's peak adds the ending's photograph (a 4x multisampled 640x480 target and
+// its draw, about 16 MB, let go once taken) and the autoplayer's own pictures. privateMB leaves the
+// mapped library code out.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -287,10 +292,13 @@ void BM_RoomSaveWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomSaveWrite)->Unit(benchmark::kMillisecond);
 
-// The built game as a player runs it, in the largest room (15 s of frames: the start scene's 5 s advertising
-// window, then 10 s in the room) drawn off-screen: its peak resident memory.
+// The built game as a player runs it, in the largest room, drawn off-screen at 540x960: its peak
+// resident memory. Arg 0: 15 s of frames (the start scene's 5 s advertising window, then 10 s in the
+// room); arg 1: the room played to its end by the autoplayer (drags, trays, boxes, the ending and its
+// photograph; the autoplayer's own pictures of the room are written too).
 void BM_PeakMemoryInTheLargestRoom(benchmark::State& state) {
     th::Debug::SetEchoToStderr(false);
+    const bool played = state.range(0) != 0;
     std::string scene;
     int32_t level = 0;
     {
@@ -304,8 +312,10 @@ void BM_PeakMemoryInTheLargestRoom(benchmark::State& state) {
     double anonMb = 0;
     for (auto _ : state) {
         FreshDataFolder folder;
-        const std::string command = "exec '" TH_GAME_EXE "' --headless --level " + std::to_string(level) +
-                                    " --frames 900 --data-dir '" + folder.path() + "' > /dev/null 2>&1";
+        const std::string how = played ? " --autoplay" : " --frames 900";
+        const std::string command = "exec '" TH_GAME_EXE "' --headless --size 540x960 --level " +
+                                    std::to_string(level) + how + " --data-dir '" + folder.path() +
+                                    "' > /dev/null 2>&1";
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -331,9 +341,9 @@ void BM_PeakMemoryInTheLargestRoom(benchmark::State& state) {
     }
     state.counters["peakMB"] = peakMb;
     state.counters["privateMB"] = anonMb;
-    state.SetLabel("goal 150 MB, " + scene);
+    state.SetLabel("goal 150 MB, " + scene + (played ? " played to its end" : " for 15 s"));
 }
-BENCHMARK(BM_PeakMemoryInTheLargestRoom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryInTheLargestRoom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

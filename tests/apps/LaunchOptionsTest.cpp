@@ -5,9 +5,10 @@
 using namespace th::app;
 
 TEST(LaunchOptions, ReadsEveryFlag) {
-    auto r = ParseLaunchOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--script", "s.txt",
-                                 "--screenshot-dir", "shots", "--autoplay", "--devlink", "--level", "3",
-                                 "--assets-dir", "/opt/th/assets", "--offscreen-fallback"});
+    auto r =
+        ParseLaunchOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--script", "s.txt",
+                            "--screenshot-dir", "shots", "--autoplay", "--devlink", "--level", "3",
+                            "--assets-dir", "/opt/th/assets", "--offscreen-fallback", "--size", "540x960"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_TRUE(r.options->headless);
     EXPECT_TRUE(r.options->autoplay);
@@ -17,6 +18,8 @@ TEST(LaunchOptions, ReadsEveryFlag) {
     EXPECT_EQ(r.options->scriptFile, "s.txt");
     EXPECT_EQ(r.options->screenshotDir, "shots");
     EXPECT_EQ(r.options->level, 3);
+    EXPECT_EQ(r.options->screenWidth, 540);
+    EXPECT_EQ(r.options->screenHeight, 960);
     auto none = ParseLaunchOptions({});
     ASSERT_TRUE(none.options);
     EXPECT_EQ(none.options->frames, -1);
@@ -33,12 +36,21 @@ TEST(LaunchOptions, RejectsBadInputWithAReason) {
         std::vector<std::string> args;
         const char* errorPart;
     } cases[] = {
-        {{"--frames"}, "--frames"},           {{"--frames", "ten"}, "'ten'"},
-        {{"--frames", "-3"}, "--frames"},     {{"--frames", "5x"}, "'5x'"},
-        {{"--data-dir"}, "--data-dir"},       {{"--data-dir", "--headless"}, "folder"},
-        {{"--fullscreen"}, "'--fullscreen'"}, {{"--level", "0"}, "'0'"},
-        {{"--level", "two"}, "'two'"},        {{"--level"}, "--level"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "'ten'"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "5x"}, "'5x'"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--data-dir", "--headless"}, "folder"},
+        {{"--fullscreen"}, "'--fullscreen'"},
+        {{"--level", "0"}, "'0'"},
+        {{"--level", "two"}, "'two'"},
+        {{"--level"}, "--level"},
         {{"--assets-dir"}, "--assets-dir"},
+        {{"--size", "540"}, "'540'"},
+        {{"--size", "0x960"}, "'0x960'"},
+        {{"--size", "540x960x2"}, "'540x960x2'"},
+        {{"--size"}, "--size"},
     };
     for (const auto& c : cases) {
         auto r = ParseLaunchOptions(c.args);
