@@ -6,7 +6,6 @@
 #include <string>
 
 #include "GlFixture.h"
-#include "config/TempDataFolder.h"
 #include "flow/GameManager.h"
 #include "flow/GameScenes.h"
 #include "level/play/CurrentLevelFunitureManager.h"
@@ -29,17 +28,8 @@ namespace th::test {
 namespace {
 
 // The shipped first room, opened as the game opens it (without the HUD's panels around it).
-class LevelRoomRenderTest : public GlFixture {
+class LevelRoomRenderTest : public GlDataFixture {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped()) return;
-        folder.emplace();
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        folder.reset();
-    }
     void Open(int levelId = 1) {
         Engine::Reset();
         GameScenes::Install();
@@ -55,7 +45,6 @@ protected:
     // Draws the card picture of every variant of the room's slots (`count` in all).
     void DrawCardsOf(int levelId, size_t count);
 
-    std::optional<TempDataFolder> folder;
     CurrentLevelManager* level = nullptr;
 };
 

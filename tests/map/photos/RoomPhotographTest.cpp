@@ -11,7 +11,6 @@
 #include "GlFixture.h"
 #include "ads/QuorAdsBase.h"
 #include "autoplay/LevelAutoplayer.h"
-#include "config/TempDataFolder.h"
 #include "content/FileContentSource.h"
 #include "content/ResourceManager.h"
 #include "data/Data.h"
@@ -105,19 +104,13 @@ bool SamePixels(const Texture2D& a, const Texture2D& b) {
 
 // The game booted for real, drawn through the off-screen GL context, straight into a shipped room that
 // the autoplayer then finishes by touches, through the room's normal ending.
-class RoomPhotographFixture : public test::GlFixture {
+class RoomPhotographFixture : public test::GlDataFixture {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped()) return;
-        folder.emplace();
-    }
     void TearDown() override {
         GameManager::launchLevel = 0;
         InputInjector::Reset();
         ResourceManager::SetSource(nullptr);
-        GlFixture::TearDown();
-        folder.reset();
+        GlDataFixture::TearDown();
     }
 
     static bool RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -180,7 +173,6 @@ protected:
         return player.Play();
     }
 
-    std::optional<test::TempDataFolder> folder;
     Ptr<GameEendingUI> ending;
     std::optional<Texture2D> endingShot;
 };

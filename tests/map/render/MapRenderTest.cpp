@@ -9,7 +9,6 @@
 
 #include "GlFixture.h"
 #include "ads/QuorAdsBase.h"
-#include "config/TempDataFolder.h"
 #include "content/FileContentSource.h"
 #include "content/ResourceManager.h"
 #include "data/Data.h"
@@ -49,17 +48,8 @@ using namespace th;
 namespace {
 
 // The shipped map scene opened on a player's progress, drawn at the game's portrait resolution.
-class MapRenderTest : public test::GlFixture {
+class MapRenderTest : public test::GlDataFixture {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped()) return;
-        folder.emplace();
-    }
-    void TearDown() override {
-        GlFixture::TearDown();
-        folder.reset();
-    }
     MapManager* Open(std::vector<int32_t> finished, int32_t zone, float scroll) {
         Engine::Reset();
         GameScenes::Install();
@@ -86,7 +76,6 @@ protected:
         const Vector3 aside = button->right() * (55.0f * button->lossyScale().x);
         return At(shot, *map->mainCamera, button->position() - aside);
     }
-    std::optional<test::TempDataFolder> folder;
     LogCapture logs;
 };
 

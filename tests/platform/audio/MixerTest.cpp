@@ -22,6 +22,15 @@ protected:
     float Left(size_t frame) const { return out()[frame * 2]; }
     float Right(size_t frame) const { return out()[frame * 2 + 1]; }
     const std::vector<float>& out() const { return AudioSystem::nullBackend()->capturedOutput(); }
+    // A mono saw-like wave, so every frame differs from its neighbours.
+    static std::shared_ptr<AudioClip> Wave(int frames, int frequency) {
+        auto clip = AudioClip::Create("wave", frames, 1, frequency);
+        std::vector<float> data;
+        for (int i = 0; i < frames; ++i)
+            data.push_back(static_cast<float>((i * 37) % 200) / 200.0f - 0.5f);
+        clip->SetData(data, 0);
+        return clip;
+    }
 };
 
 TEST_F(MixerTest, SumsTwoSourcesDeterministically) {
@@ -114,11 +123,7 @@ TEST_F(MixerTest, ResamplesAndMapsChannels) {
 }
 
 TEST_F(MixerTest, BlocksCutAnywhereGiveTheSameSound) {
-    auto clip = AudioClip::Create("wave", 1000, 1, 32000);
-    std::vector<float> data;
-    for (int i = 0; i < 1000; ++i)
-        data.push_back(static_cast<float>((i * 37) % 200) / 200.0f - 0.5f);
-    clip->SetData(data, 0);
+    auto clip = Wave(1000, 32000);
     const double step = AudioMixer::Step(32000, 44100, 1.3f);
     for (bool loop : {false, true}) {
         SCOPED_TRACE(loop ? "looping" : "once");
@@ -151,11 +156,7 @@ public:
 };
 
 TEST_F(MixerTest, ALongFrameIsMixedInShortBlocksThatSoundTheSame) {
-    auto clip = AudioClip::Create("wave", 5000, 1, 44100);
-    std::vector<float> data;
-    for (int i = 0; i < 5000; ++i)
-        data.push_back(static_cast<float>((i * 37) % 200) / 200.0f - 0.5f);
-    clip->SetData(data, 0);
+    auto clip = Wave(5000, 44100);
     auto play = [&](bool longFrame) {
         auto recorder = std::make_unique<BlockSizeBackend>();
         BlockSizeBackend& rec = *recorder;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "config/TempDataFolder.h"
 #include "platform/backend/EglContext.h"
 #include "platform/backend/GlesRenderer.h"
 #include "platform/core/Screen.h"
@@ -36,6 +38,23 @@ private:
     static std::unique_ptr<EglContext>& Context();
     static std::unique_ptr<GlesRenderer>& Renderer();
     static std::string& Why();
+};
+
+// Render tests of the game itself: each test also gets a fresh, empty persistent data folder (made
+// only when the test runs, removed after the engine is torn down).
+class GlDataFixture : public GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (IsSkipped()) return;
+        folder.emplace();
+    }
+    void TearDown() override {
+        GlFixture::TearDown();
+        folder.reset();
+    }
+
+    std::optional<TempDataFolder> folder;
 };
 
 // Fails when a frame is (nearly) black or shows fewer than `minColours` distinct colours (a clear
