@@ -334,7 +334,7 @@ private:
             if (ObjType::NeverConfirms(kind) && area->hooks < 0) continue;
             if (!star.empty() && !Has(star, kind)) continue;
             starKinds.push_back(area.get());
-            if (!allowed.empty() && !Has(allowed, kind)) continue;
+            if (!rules->JudgeType(area->surface)) continue;  // the game's own rule for a put
             candidates.push_back(area.get());
         }
         if (candidates.empty()) {
