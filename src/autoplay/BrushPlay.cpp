@@ -17,13 +17,8 @@ namespace {
 
 constexpr int kTrayFrames = 30;  // the tray opens or closes
 
-bool Owns(const BrushManager& brush, int32_t id) {
-    const std::vector<int32_t>& owned = brush.ManagerSaver.HasBuy;
-    return std::find(owned.begin(), owned.end(), id) != owned.end();
-}
-
 bool Free(const BrushManager& brush, int32_t id) {
-    if (Owns(brush, id)) return true;
+    if (brush.Owns(id)) return true;
     const BrushConfig& paint = brush.configs[static_cast<size_t>(id)];
     return paint.Count == 0 && paint.Type != MoneyType::AD;
 }

@@ -31,13 +31,14 @@ public:
     // The tray's choice of paint `id`: bought when not owned (an unpayable paint changes nothing),
     // then applied with a sparkle at the button.
     void Open(int32_t id);
+    // True when paint `id` is bought.
+    bool Owns(int32_t id) const;
 
 protected:
     void Start() override;
 
 private:
     void Paint(int32_t id);
-    bool Owns(int32_t id) const;
 };
 
 }  // namespace th
