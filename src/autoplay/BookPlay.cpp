@@ -61,9 +61,11 @@ BookRaycast::BookState Other(BookRaycast::BookState pose) {
 
 }  // namespace
 
-bool BookPlay::FitsOnlyTurned(const BaseFunitureRayCast& piece, const std::vector<ObjType*>& surfaces) {
+bool BookPlay::FitsOnlyTurned(const BaseFunitureRayCast& piece, const CurrentLevelSaver& saver) {
     const auto* book = dynamic_cast<const BookRaycast*>(&piece);
-    if (!book || surfaces.empty()) return false;
+    if (!book) return false;
+    const std::vector<ObjType*> surfaces = PlacementSearch::StarSurfaces(piece, saver);
+    if (surfaces.empty()) return false;
     const Vector2 now = Footprint(*book, book->Initstate());
     const Vector2 turned = Footprint(*book, Other(book->Initstate()));
     auto any = [&surfaces](Vector2 footprint) {

@@ -6,6 +6,7 @@ namespace th {
 
 class BaseFunitureRayCast;
 class BookRaycast;
+class CurrentLevelSaver;
 class LevelAutoplayer;
 class ObjType;
 struct RoomReport;
@@ -19,9 +20,9 @@ class BookPlay {
 public:
     explicit BookPlay(LevelAutoplayer& player) : player_(player) {}
 
-    // Whether the piece is a book that fits between the side planes of none of the surfaces as it lies
-    // or stands now, but of one of them in its other pose.
-    static bool FitsOnlyTurned(const BaseFunitureRayCast& piece, const std::vector<ObjType*>& surfaces);
+    // Whether the piece is a book that fits between the side planes of none of the surfaces that earn
+    // its star as it lies or stands now, but of one of them in its other pose.
+    static bool FitsOnlyTurned(const BaseFunitureRayCast& piece, const CurrentLevelSaver& saver);
     // Puts the book down on a surface it may go on (when it is not put yet) and turns it with a tap;
     // true when it now rests in its other pose.
     bool TurnAside(BaseFunitureRayCast& piece, RoomReport& report);

@@ -222,8 +222,7 @@ std::optional<std::string> LevelAutoplayer::Place(BaseFunitureRayCast& piece, Ro
     DrawerPlay drawers(*this);
     // A book that fits where it earns its star only in its other pose is put down and turned first.
     BookPlay books(*this);
-    if (BookPlay::FitsOnlyTurned(piece, PlacementSearch::StarSurfaces(piece, *level_->Saver)))
-        books.TurnAside(piece, report);
+    if (BookPlay::FitsOnlyTurned(piece, *level_->Saver)) books.TurnAside(piece, report);
     std::optional<std::string> why = PlaceWith(piece, drawers, report);
     drawers.CloseOpened();
     return why;
