@@ -37,7 +37,8 @@ std::optional<int32_t> WholeNumber(const InputField* field) {
 
 }  // namespace
 
-void DebugUI::Start() {
+void DebugUI::Awake() {
+    BasePanel::Awake();
     Wire(B_BtnClose.get(), &DebugUI::OnCloseClick);
     Wire(B_BtnFinish.get(), &DebugUI::OnFinishClick);
     Wire(B_BtnCurrency.get(), &DebugUI::OnCurrencyClick);

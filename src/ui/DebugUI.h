@@ -33,8 +33,7 @@ public:
     void OnGuideClick();
 
 protected:
-    void Start() override;
-    bool receivesUpdates() const override { return true; }
+    void Awake() override;
 
 private:
     void Wire(Button* button, void (DebugUI::*handler)());
